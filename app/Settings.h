@@ -1,0 +1,94 @@
+// The settings form model: the state of every setting control of the main window, and the one door
+// through which every writer (typing, Clear, Open, read frames) changes a text, so the cascading
+// number lists of the window stay without gaps.
+#pragma once
+
+#include "app/SettingsInventory.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnel {
+
+struct ControlState {
+    std::string text;     // bytes exactly as held; spin fields keep text too
+    bool enabled = true;
+    bool grey = false;    // clBtnFace instead of clWindow; independent of `enabled`
+    bool checked = false; // radio buttons only
+};
+
+class Settings {
+public:
+    // Called after any part of a control's state changed (text, enabled, grey, checked).
+    using Listener = std::function<void(int index)>;
+
+    Settings(); // every control in its start-up state
+
+    static int count() { return static_cast<int>(settingsInventory().size()); }
+    static const SettingInfo& info(int index) { return settingsInventory()[static_cast<std::size_t>(index)]; }
+
+    const ControlState& state(int index) const { return m_controls[static_cast<std::size_t>(index)]; }
+    const std::string& text(int index) const { return state(index).text; }
+    // Lookup by name ignores letter case; an unknown name is a programming error (throws std::out_of_range).
+    const std::string& text(std::string_view name) const { return text(require(name)); }
+    bool isChecked(int index) const { return state(index).checked; }
+    bool isChecked(std::string_view name) const { return isChecked(require(name)); }
+    bool isEnabled(int index) const { return state(index).enabled; }
+    bool isGrey(int index) const { return state(index).grey; }
+
+    // The one door for texts. Equal text fires nothing; other text is stored and then, for a number
+    // entry, its list's change handler runs before this returns (and may re-enter here).
+    void setText(int index, std::string_view text);
+    void setText(std::string_view name, std::string_view text) { setText(require(name), text); }
+
+    // Checking a radio button unchecks its partner; unchecking changes nothing else.
+    void setChecked(int index, bool checked);
+    void setChecked(std::string_view name, bool checked) { setChecked(require(name), checked); }
+
+    // Look of entries, written by the change handlers.
+    void setEnabled(int index, bool enabled);
+    void setGrey(int index, bool grey);
+
+    void setListener(Listener listener) { m_listener = std::move(listener); }
+
+    // How many change events the number entries have raised so far (for tests and diagnostics).
+    long changeEvents() const { return m_changeEvents; }
+
+    static int require(std::string_view name);
+
+private:
+    void notify(int index) {
+        if (m_listener)
+            m_listener(index);
+    }
+
+    std::vector<ControlState> m_controls;
+    Listener m_listener;
+    long m_changeEvents = 0;
+};
+
+// The six change handlers, bound to every entry of their lists. `index` is the entry that changed.
+void editTCV1_1Change(Settings& settings, int index);
+void editPZS1_1Change(Settings& settings, int index);
+void editTCZSSMS_1Change(Settings& settings, int index);
+void editPOV1_1Change(Settings& settings, int index);
+void editPOO1_1Change(Settings& settings, int index);
+void editPOO2_1Change(Settings& settings, int index);
+
+// Key filters: return the key when it may reach the field, 0 (dropped) otherwise.
+unsigned char onlyNumbers(unsigned char key); // number entries and code entries
+unsigned char onlyText(unsigned char key);    // the eight SMS texts
+
+// Clear: every setting back to its start-up value, in the window's fixed order, through setText.
+void clearSettings(Settings& settings);
+
+// Spin fields. Focus leaving: a whole number above max becomes max; anything else stays as it is.
+std::string clampSpinText(std::string_view text, int max);
+// Arrow buttons and Up/Down keys: add delta, kept within 0 ... max (a non-number counts as 0).
+std::string stepSpinText(std::string_view text, int delta, int max);
+// Strict whole-number conversion, as the image build uses it: optional digits with an optional sign.
+bool parseWholeNumber(std::string_view text, long long& value);
+
+} // namespace tarnel

@@ -1,0 +1,242 @@
+#include "app/SettingsInventory.h"
+
+#include <unordered_map>
+
+namespace tarnel {
+
+namespace {
+
+const char* ordinal(int n) { return n == 1 ? "1st" : "2nd"; }
+
+std::string numberLabel(int k) { return std::to_string(k) + ". number"; }
+
+// Ringing and SMS-control lists use the short form, with no blank from ten on: "9. num.", "10.num.".
+std::string shortNumberLabel(int k) { return std::to_string(k) + (k < 10 ? ". num." : ".num."); }
+
+Place inputPlace(int n) { return n == 1 ? Place::Input1 : Place::Input2; }
+
+std::vector<SettingInfo> buildInventory() {
+    std::vector<SettingInfo> all;
+    all.reserve(205);
+
+    auto addNumber = [&](ListId list, int k, Place place, std::string hint, std::string inherited,
+                         std::string label, std::string accessible) {
+        const NumberListInfo& info = numberList(list);
+        SettingInfo s;
+        s.name = std::string(info.prefix) + std::to_string(k);
+        s.kind = SettingKind::NumberEntry;
+        s.place = place;
+        s.maxLength = 14;
+        s.tag = info.tag;
+        s.list = list;
+        s.item = k;
+        s.hint = std::move(hint);
+        s.inheritedHint = std::move(inherited);
+        s.label = std::move(label);
+        s.accessibleName = std::move(accessible);
+        all.push_back(std::move(s));
+    };
+    auto addControl = [&](std::string name, SettingKind kind, Place place, int maxLength, std::string hint,
+                          std::string accessible) -> SettingInfo& {
+        SettingInfo s;
+        s.name = std::move(name);
+        s.kind = kind;
+        s.place = place;
+        s.maxLength = maxLength;
+        s.hint = std::move(hint);
+        s.accessibleName = std::move(accessible);
+        all.push_back(std::move(s));
+        return all.back();
+    };
+
+    // Inputs: SMS numbers, the two SMS texts, voice-call numbers, input type.
+    for (int n = 1; n <= 2; ++n) {
+        const std::string in = std::string(ordinal(n)) + " input";
+        const ListId tcv = n == 1 ? ListId::TCV1 : ListId::TCV2;
+        const ListId pzs = n == 1 ? ListId::PZS1 : ListId::PZS2;
+        for (int k = 1; k <= 8; ++k)
+            addNumber(tcv, k, inputPlace(n),
+                      "Phone number to which SMS will be sent when changing status " + in, "", numberLabel(k),
+                      in + ", SMS number " + std::to_string(k));
+        addControl("memoSMSV" + std::to_string(n), SettingKind::TextEntry, inputPlace(n), 127,
+                   "Text message sended when " + in + " will be activated", in + ", SMS text when activated");
+        addControl("memoSMSNV" + std::to_string(n), SettingKind::TextEntry, inputPlace(n), 127,
+                   "Text message sended when " + in + " will be deactivated",
+                   in + ", SMS text when deactivated");
+        for (int k = 1; k <= 8; ++k)
+            addNumber(pzs, k, inputPlace(n),
+                      "Phone numbers used for playing the voice messages when " + in + " will be activated", "",
+                      numberLabel(k), in + ", voice call number " + std::to_string(k));
+        SettingInfo& open = addControl("rbVST" + std::to_string(n) + "_1", SettingKind::RadioButton, inputPlace(n),
+                                       0, "Input will be activated by connect to 0V (GND).",
+                                       in + ", input type Normal open");
+        open.initiallyChecked = true;
+        open.label = "Normal open";
+        SettingInfo& close = addControl("rbVST" + std::to_string(n) + "_2", SettingKind::RadioButton,
+                                        inputPlace(n), 0, "Input will be activated by disconnect from 0V (GND).",
+                                        in + ", input type Normal close");
+        close.label = "Normal close";
+    }
+
+    // Status SMS group.
+    const std::string statusGroupHint = "Phone number to which will be sent SMS with the status of GSM dialer";
+    for (int k = 1; k <= 8; ++k)
+        addNumber(ListId::TCZSSMS, k, Place::Status, "", statusGroupHint, numberLabel(k),
+                  "Status SMS number " + std::to_string(k));
+    auto addSpin = [&](std::string name, Place place, int maxLength, int max, std::string hint,
+                       std::string accessible) -> SettingInfo& {
+        SettingInfo& s = addControl(std::move(name), SettingKind::SpinField, place, maxLength, std::move(hint),
+                                    std::move(accessible));
+        s.spinMax = max;
+        s.initialText = "0";
+        return s;
+    };
+    addSpin("spinINTERVAL", Place::Status, 3, 180,
+            "Interval of automatic sending messages about GSM dialer status in days",
+            "Status SMS interval in days")
+        .inheritedHint = statusGroupHint;
+    addSpin("spinCas", Place::Status, 2, 23, "Time of automatic message sending about the GSM dialer status",
+            "Status SMS hour")
+        .inheritedHint = statusGroupHint;
+    SettingInfo& credit = addSpin(
+        "spinKREDIT", Place::Status, 1, 9,
+        "Automatické upozornenie na nedostatočný kredit ( 0 znamená, že SMS nebudú zasielané)",
+        "Low-credit warning threshold");
+    credit.visible = false;
+    credit.inheritedHint = statusGroupHint;
+
+    // Output texts, relay times and the hidden DTMF codes. Hints are UTF-8 (they are shown, never stored).
+    const char* dtmfHints[2][2] = {
+        {"DTMF code which will switch on the 1st output relay", "DTMF code which will switch off the 1st output relay"},
+        {"DTMF kód, ktorým sa bude zapínať 2.výstup", "DTMF kód, ktorým sa bude vypínať 2.výstup"}};
+    for (int m = 1; m <= 2; ++m) {
+        const std::string out = std::string(ordinal(m)) + " output";
+        const Place place = m == 1 ? Place::OutputTexts1 : Place::OutputTexts2;
+        addControl("memoSMSZAP" + std::to_string(m), SettingKind::TextEntry, place, 127,
+                   "Text SMS which will switch on the " + out + " relay", out + ", switch-on SMS text");
+        addControl("memoSMSVYP" + std::to_string(m), SettingKind::TextEntry, place, 127,
+                   "Text SMS which will switch off the " + out + " relay", out + ", switch-off SMS text");
+        addSpin("SpinCASRELE" + std::to_string(m), place, 3, 255,
+                "Output set time in seconds, max. 255 (0=bistable mode)", out + ", set time in seconds");
+        addControl("MemoDTMFZAP" + std::to_string(m), SettingKind::CodeEntry, place, 14, dtmfHints[m - 1][0],
+                   out + ", DTMF switch-on code")
+            .visible = false;
+        addControl("MemoDTMFVYP" + std::to_string(m), SettingKind::CodeEntry, place, 14, dtmfHints[m - 1][1],
+                   out + ", DTMF switch-off code")
+            .visible = false;
+    }
+
+    // Controlling numbers: ringing lists and SMS-control lists.
+    for (int m = 1; m <= 2; ++m) {
+        const std::string out = std::string(ordinal(m)) + " output";
+        const std::string tabHint = "Phone numbers which will control the " + out + " relay by ringing";
+        for (int k = 1; k <= 64; ++k)
+            addNumber(m == 1 ? ListId::POV1 : ListId::POV2, k, m == 1 ? Place::Ringing1 : Place::Ringing2, "",
+                      tabHint, shortNumberLabel(k), out + ", ringing number " + std::to_string(k));
+    }
+    for (int m = 1; m <= 2; ++m) {
+        const std::string out = std::string(ordinal(m)) + " output";
+        // Only the first output's SMS tab carries a hint of its own.
+        const std::string tabHint = m == 1 ? "Phone numbers which will control the 1st output relay by SMS" : "";
+        for (int k = 1; k <= 8; ++k)
+            addNumber(m == 1 ? ListId::POO1 : ListId::POO2, k, m == 1 ? Place::SmsControl1 : Place::SmsControl2, "",
+                      tabHint, shortNumberLabel(k), out + ", SMS control number " + std::to_string(k));
+    }
+    return all;
+}
+
+char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string folded(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = foldAscii(c);
+    return out;
+}
+
+struct Index {
+    std::unordered_map<std::string, int> byFoldedName;
+    std::array<std::vector<int>, NumberListCount + 1> entries;
+    std::vector<int> partner;
+};
+
+const Index& index() {
+    static const Index idx = [] {
+        Index i;
+        const auto& inv = settingsInventory();
+        i.partner.assign(inv.size(), -1);
+        for (int n = 0; n < static_cast<int>(inv.size()); ++n) {
+            const SettingInfo& s = inv[static_cast<std::size_t>(n)];
+            i.byFoldedName.emplace(folded(s.name), n);
+            if (s.kind == SettingKind::NumberEntry) {
+                auto& list = i.entries[static_cast<std::size_t>(s.list)];
+                if (list.size() < static_cast<std::size_t>(s.item))
+                    list.resize(static_cast<std::size_t>(s.item), -1);
+                list[static_cast<std::size_t>(s.item - 1)] = n;
+            }
+        }
+        for (int n = 0; n < static_cast<int>(inv.size()); ++n) {
+            const SettingInfo& s = inv[static_cast<std::size_t>(n)];
+            if (s.kind != SettingKind::RadioButton)
+                continue;
+            std::string other = s.name;
+            other.back() = other.back() == '1' ? '2' : '1';
+            i.partner[static_cast<std::size_t>(n)] = i.byFoldedName.at(folded(other));
+        }
+        return i;
+    }();
+    return idx;
+}
+
+} // namespace
+
+const std::array<NumberListInfo, NumberListCount>& numberLists() {
+    static const std::array<NumberListInfo, NumberListCount> lists = {{
+        {ListId::POV1, "editPOV1_", 64, 1},
+        {ListId::POV2, "editPOV2_", 64, 2},
+        {ListId::POO1, "editPOO1_", 8, 1},
+        {ListId::POO2, "editPOO2_", 8, 2},
+        {ListId::PZS1, "editPZS1_", 8, 1},
+        {ListId::PZS2, "editPZS2_", 8, 2},
+        {ListId::TCV1, "editTCV1_", 8, 1},
+        {ListId::TCV2, "editTCV2_", 8, 2},
+        {ListId::TCZSSMS, "editTCZSSMS_", 8, 0},
+    }};
+    return lists;
+}
+
+const NumberListInfo& numberList(ListId id) { return numberLists()[static_cast<std::size_t>(id) - 1]; }
+
+const std::vector<SettingInfo>& settingsInventory() {
+    static const std::vector<SettingInfo> inventory = buildInventory();
+    return inventory;
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (foldAscii(a[i]) != foldAscii(b[i]))
+            return false;
+    return true;
+}
+
+int findSetting(std::string_view name) {
+    const auto& map = index().byFoldedName;
+    auto it = map.find(folded(name));
+    return it == map.end() ? -1 : it->second;
+}
+
+int numberEntryIndex(ListId list, int item) {
+    const auto& entries = index().entries[static_cast<std::size_t>(list)];
+    if (item < 1 || item > static_cast<int>(entries.size()))
+        return -1;
+    return entries[static_cast<std::size_t>(item - 1)];
+}
+
+int radioPartner(int idx) {
+    const auto& p = index().partner;
+    return idx >= 0 && idx < static_cast<int>(p.size()) ? p[static_cast<std::size_t>(idx)] : -1;
+}
+
+} // namespace tarnel

@@ -1,0 +1,83 @@
+// The inventory of every setting control of the main window: names (which are also the
+// configuration-file keys), kinds, typing limits, tags, initial states, hints and places.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnel {
+
+enum class SettingKind : std::uint8_t {
+    NumberEntry, // single-line phone number, cascading lists
+    TextEntry,   // SMS text (memo)
+    CodeEntry,   // hidden DTMF code
+    SpinField,   // integer spin edit that keeps its text
+    RadioButton, // one button of an input-type pair
+};
+
+// The nine number lists, in the order the dialer's list-counts block and memory map use.
+enum class ListId : std::uint8_t { None, POV1, POV2, POO1, POO2, PZS1, PZS2, TCV1, TCV2, TCZSSMS };
+
+constexpr int NumberListCount = 9;
+
+struct NumberListInfo {
+    ListId id;
+    std::string_view prefix; // entry k is prefix + k, e.g. "editPOV1_" + "17"
+    int length;              // 8 or 64
+    int tag;                 // the Tag of every entry: group number, 0 for the status list
+};
+
+// In ListId order (index = static_cast<int>(id) - 1).
+const std::array<NumberListInfo, NumberListCount>& numberLists();
+const NumberListInfo& numberList(ListId id);
+
+// Where a control sits in the window; the window is laid out from this.
+enum class Place : std::uint8_t {
+    Input1,         // "Ph. num. for SMS " group, tab "1st input"
+    Input2,         // tab "2nd input"
+    Status,         // "Ph. numbers for status SMS" group
+    OutputTexts1,   // "SMS for otputs contolling" group, tab "1st output"
+    OutputTexts2,   // tab "2nd output"
+    Ringing1,       // "Ph. numbers for controlling outputs", tab "1st output - ringing"
+    Ringing2,       // tab "2nd output - ringing"
+    SmsControl1,    // tab "1st output - SMS"
+    SmsControl2,    // tab "2nd output - SMS"
+};
+
+struct SettingInfo {
+    std::string name; // exact spelling: control name and file key
+    SettingKind kind;
+    Place place;
+    int maxLength = 0; // typing limit; 0 for radio buttons
+    int spinMax = 0;   // spin fields only
+    int tag = 0;
+    ListId list = ListId::None; // number entries only
+    int item = 0;               // 1-based item in its list (number entries)
+    bool visible = true;
+    std::string initialText;    // "" or "0" for spin fields
+    bool initiallyChecked = false;
+    std::string hint;           // the control's own hint; may be empty
+    std::string inheritedHint;  // the hint of the nearest enclosing tab or group box that has one
+    std::string label;          // visible label beside a number entry ("3. number", "10.num."), else ""
+    std::string accessibleName; // unique in the window, says what the control is
+    const std::string& tooltip() const { return hint.empty() ? inheritedHint : hint; }
+};
+
+// All 205 setting controls (184 number entries, 8 texts, 4 codes, 5 spins, 4 radio buttons).
+const std::vector<SettingInfo>& settingsInventory();
+
+// Index into settingsInventory() of the named control, letter case ignored; -1 when unknown.
+int findSetting(std::string_view name);
+
+// Index of entry `item` (1-based) of a number list.
+int numberEntryIndex(ListId list, int item);
+
+// The radio button that forms a pair with the given one (rbVST1_1 <-> rbVST1_2); -1 otherwise.
+int radioPartner(int index);
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+} // namespace tarnel

@@ -1,0 +1,35 @@
+// Building the configuration image from the settings (`fill`), with the clock passed in.
+#pragma once
+
+#include "app/Settings.h"
+#include "image/ConfigImage.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnel {
+
+// Local date and time as the clock block carries it (two-digit year, no seconds).
+struct ClockTime {
+    int year = 0; // full year, e.g. 2026; the block holds year % 100
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+};
+
+ClockTime clockTimeNow(); // the local time now
+// "yy/mm/dd,hh:nn" -> ClockTime (year 20yy); false when the text is not of that form or out of range.
+bool parseClockText(std::string_view text, ClockTime& out);
+std::string clockText(const ClockTime& time); // "yy/mm/dd,hh:nn"
+
+// The text read as a hexadecimal number ("$" put in front when missing); 0 when it is not one.
+int HexTextToInt(std::string_view text);
+
+// Rebuilds all 251 blocks of ConfigBlocks from the settings. Returns the failure message when the
+// build is refused (a text longer than the dialer holds: nothing is rebuilt) or stopped (a spin
+// field that is not a whole number: "'%s' is not a valid integer value", blocks 1 to 185 rebuilt).
+std::optional<std::string> fill(const Settings& settings, ConfigImage& ConfigBlocks, const ClockTime& now);
+
+} // namespace tarnel
