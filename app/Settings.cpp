@@ -118,7 +118,9 @@ void cascade(Settings& settings, ListId list) {
     }
 }
 
-ListId listOfGroup(ListId first, ListId second, int tag) { return tag == 2 ? second : first; }
+ListId listOfGroup(ListId first, ListId second, int tag) {
+    return tag == 2 ? second : first;
+}
 
 } // namespace
 
@@ -140,7 +142,9 @@ void editPZS1_1Change(Settings& settings, int index) {
     cascade(settings, listOfGroup(ListId::PZS1, ListId::PZS2, Settings::info(index).tag));
 }
 
-void editTCZSSMS_1Change(Settings& settings, int /*index*/) { cascade(settings, ListId::TCZSSMS); }
+void editTCZSSMS_1Change(Settings& settings, int /*index*/) {
+    cascade(settings, ListId::TCZSSMS);
+}
 
 void editPOV1_1Change(Settings& settings, int index) {
     const int m = Settings::info(index).tag;
@@ -156,9 +160,13 @@ void editPOV1_1Change(Settings& settings, int index) {
     }
 }
 
-void editPOO1_1Change(Settings& settings, int /*index*/) { cascade(settings, ListId::POO1); }
+void editPOO1_1Change(Settings& settings, int /*index*/) {
+    cascade(settings, ListId::POO1);
+}
 
-void editPOO2_1Change(Settings& settings, int /*index*/) { cascade(settings, ListId::POO2); }
+void editPOO2_1Change(Settings& settings, int /*index*/) {
+    cascade(settings, ListId::POO2);
+}
 
 unsigned char onlyNumbers(unsigned char key) {
     if (key < 32 || key == '+' || (key >= '0' && key <= '9'))
@@ -181,9 +189,9 @@ void clearSettings(Settings& settings) {
     clearList(ListId::TCV2);
     clearList(ListId::POO1);
     clearList(ListId::POO2);
-    for (const char* name : {"memoSMSV1", "memoSMSV2", "memoSMSNV1", "memoSMSNV2", "memoSMSZAP1", "memoSMSZAP2",
-                             "memoSMSVYP1", "memoSMSVYP2", "MemoDTMFZAP1", "MemoDTMFZAP2", "MemoDTMFVYP1",
-                             "MemoDTMFVYP2"})
+    for (const char* name :
+         {"memoSMSV1", "memoSMSV2", "memoSMSNV1", "memoSMSNV2", "memoSMSZAP1", "memoSMSZAP2", "memoSMSVYP1",
+          "memoSMSVYP2", "MemoDTMFZAP1", "MemoDTMFZAP2", "MemoDTMFVYP1", "MemoDTMFVYP2"})
         settings.setText(name, "");
     clearList(ListId::TCZSSMS);
     clearList(ListId::POV1);

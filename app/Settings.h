@@ -13,7 +13,7 @@
 namespace tarnel {
 
 struct ControlState {
-    std::string text;     // bytes exactly as held; spin fields keep text too
+    std::string text; // bytes exactly as held; spin fields keep text too
     bool enabled = true;
     bool grey = false;    // clBtnFace instead of clWindow; independent of `enabled`
     bool checked = false; // radio buttons only

@@ -6,14 +6,22 @@ namespace tarnel {
 
 namespace {
 
-const char* ordinal(int n) { return n == 1 ? "1st" : "2nd"; }
+const char* ordinal(int n) {
+    return n == 1 ? "1st" : "2nd";
+}
 
-std::string numberLabel(int k) { return std::to_string(k) + ". number"; }
+std::string numberLabel(int k) {
+    return std::to_string(k) + ". number";
+}
 
 // Ringing and SMS-control lists use the short form, with no blank from ten on: "9. num.", "10.num.".
-std::string shortNumberLabel(int k) { return std::to_string(k) + (k < 10 ? ". num." : ".num."); }
+std::string shortNumberLabel(int k) {
+    return std::to_string(k) + (k < 10 ? ". num." : ".num.");
+}
 
-Place inputPlace(int n) { return n == 1 ? Place::Input1 : Place::Input2; }
+Place inputPlace(int n) {
+    return n == 1 ? Place::Input1 : Place::Input2;
+}
 
 std::vector<SettingInfo> buildInventory() {
     std::vector<SettingInfo> all;
@@ -65,28 +73,29 @@ std::vector<SettingInfo> buildInventory() {
                    in + ", SMS text when deactivated");
         for (int k = 1; k <= 8; ++k)
             addNumber(pzs, k, inputPlace(n),
-                      "Phone numbers used for playing the voice messages when " + in + " will be activated", "",
-                      numberLabel(k), in + ", voice call number " + std::to_string(k));
-        SettingInfo& open = addControl("rbVST" + std::to_string(n) + "_1", SettingKind::RadioButton, inputPlace(n),
-                                       0, "Input will be activated by connect to 0V (GND).",
-                                       in + ", input type Normal open");
+                      "Phone numbers used for playing the voice messages when " + in + " will be activated",
+                      "", numberLabel(k), in + ", voice call number " + std::to_string(k));
+        SettingInfo& open =
+            addControl("rbVST" + std::to_string(n) + "_1", SettingKind::RadioButton, inputPlace(n), 0,
+                       "Input will be activated by connect to 0V (GND).", in + ", input type Normal open");
         open.initiallyChecked = true;
         open.label = "Normal open";
-        SettingInfo& close = addControl("rbVST" + std::to_string(n) + "_2", SettingKind::RadioButton,
-                                        inputPlace(n), 0, "Input will be activated by disconnect from 0V (GND).",
-                                        in + ", input type Normal close");
+        SettingInfo& close = addControl(
+            "rbVST" + std::to_string(n) + "_2", SettingKind::RadioButton, inputPlace(n), 0,
+            "Input will be activated by disconnect from 0V (GND).", in + ", input type Normal close");
         close.label = "Normal close";
     }
 
     // Status SMS group.
-    const std::string statusGroupHint = "Phone number to which will be sent SMS with the status of GSM dialer";
+    const std::string statusGroupHint =
+        "Phone number to which will be sent SMS with the status of GSM dialer";
     for (int k = 1; k <= 8; ++k)
         addNumber(ListId::TCZSSMS, k, Place::Status, "", statusGroupHint, numberLabel(k),
                   "Status SMS number " + std::to_string(k));
     auto addSpin = [&](std::string name, Place place, int maxLength, int max, std::string hint,
                        std::string accessible) -> SettingInfo& {
-        SettingInfo& s = addControl(std::move(name), SettingKind::SpinField, place, maxLength, std::move(hint),
-                                    std::move(accessible));
+        SettingInfo& s = addControl(std::move(name), SettingKind::SpinField, place, maxLength,
+                                    std::move(hint), std::move(accessible));
         s.spinMax = max;
         s.initialText = "0";
         return s;
@@ -98,16 +107,17 @@ std::vector<SettingInfo> buildInventory() {
     addSpin("spinCas", Place::Status, 2, 23, "Time of automatic message sending about the GSM dialer status",
             "Status SMS hour")
         .inheritedHint = statusGroupHint;
-    SettingInfo& credit = addSpin(
-        "spinKREDIT", Place::Status, 1, 9,
-        "Automatické upozornenie na nedostatočný kredit ( 0 znamená, že SMS nebudú zasielané)",
-        "Low-credit warning threshold");
+    SettingInfo& credit =
+        addSpin("spinKREDIT", Place::Status, 1, 9,
+                "Automatické upozornenie na nedostatočný kredit ( 0 znamená, že SMS nebudú zasielané)",
+                "Low-credit warning threshold");
     credit.visible = false;
     credit.inheritedHint = statusGroupHint;
 
     // Output texts, relay times and the hidden DTMF codes. Hints are UTF-8 (they are shown, never stored).
     const char* dtmfHints[2][2] = {
-        {"DTMF code which will switch on the 1st output relay", "DTMF code which will switch off the 1st output relay"},
+        {"DTMF code which will switch on the 1st output relay",
+         "DTMF code which will switch off the 1st output relay"},
         {"DTMF kód, ktorým sa bude zapínať 2.výstup", "DTMF kód, ktorým sa bude vypínať 2.výstup"}};
     for (int m = 1; m <= 2; ++m) {
         const std::string out = std::string(ordinal(m)) + " output";
@@ -137,15 +147,19 @@ std::vector<SettingInfo> buildInventory() {
     for (int m = 1; m <= 2; ++m) {
         const std::string out = std::string(ordinal(m)) + " output";
         // Only the first output's SMS tab carries a hint of its own.
-        const std::string tabHint = m == 1 ? "Phone numbers which will control the 1st output relay by SMS" : "";
+        const std::string tabHint =
+            m == 1 ? "Phone numbers which will control the 1st output relay by SMS" : "";
         for (int k = 1; k <= 8; ++k)
-            addNumber(m == 1 ? ListId::POO1 : ListId::POO2, k, m == 1 ? Place::SmsControl1 : Place::SmsControl2, "",
-                      tabHint, shortNumberLabel(k), out + ", SMS control number " + std::to_string(k));
+            addNumber(m == 1 ? ListId::POO1 : ListId::POO2, k,
+                      m == 1 ? Place::SmsControl1 : Place::SmsControl2, "", tabHint, shortNumberLabel(k),
+                      out + ", SMS control number " + std::to_string(k));
     }
     return all;
 }
 
-char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char foldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string folded(std::string_view s) {
     std::string out(s);
@@ -205,7 +219,9 @@ const std::array<NumberListInfo, NumberListCount>& numberLists() {
     return lists;
 }
 
-const NumberListInfo& numberList(ListId id) { return numberLists()[static_cast<std::size_t>(id) - 1]; }
+const NumberListInfo& numberList(ListId id) {
+    return numberLists()[static_cast<std::size_t>(id) - 1];
+}
 
 const std::vector<SettingInfo>& settingsInventory() {
     static const std::vector<SettingInfo> inventory = buildInventory();

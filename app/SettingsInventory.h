@@ -36,15 +36,15 @@ const NumberListInfo& numberList(ListId id);
 
 // Where a control sits in the window; the window is laid out from this.
 enum class Place : std::uint8_t {
-    Input1,         // "Ph. num. for SMS " group, tab "1st input"
-    Input2,         // tab "2nd input"
-    Status,         // "Ph. numbers for status SMS" group
-    OutputTexts1,   // "SMS for otputs contolling" group, tab "1st output"
-    OutputTexts2,   // tab "2nd output"
-    Ringing1,       // "Ph. numbers for controlling outputs", tab "1st output - ringing"
-    Ringing2,       // tab "2nd output - ringing"
-    SmsControl1,    // tab "1st output - SMS"
-    SmsControl2,    // tab "2nd output - SMS"
+    Input1,       // "Ph. num. for SMS " group, tab "1st input"
+    Input2,       // tab "2nd input"
+    Status,       // "Ph. numbers for status SMS" group
+    OutputTexts1, // "SMS for otputs contolling" group, tab "1st output"
+    OutputTexts2, // tab "2nd output"
+    Ringing1,     // "Ph. numbers for controlling outputs", tab "1st output - ringing"
+    Ringing2,     // tab "2nd output - ringing"
+    SmsControl1,  // tab "1st output - SMS"
+    SmsControl2,  // tab "2nd output - SMS"
 };
 
 struct SettingInfo {
@@ -57,7 +57,7 @@ struct SettingInfo {
     ListId list = ListId::None; // number entries only
     int item = 0;               // 1-based item in its list (number entries)
     bool visible = true;
-    std::string initialText;    // "" or "0" for spin fields
+    std::string initialText; // "" or "0" for spin fields
     bool initiallyChecked = false;
     std::string hint;           // the control's own hint; may be empty
     std::string inheritedHint;  // the hint of the nearest enclosing tab or group box that has one

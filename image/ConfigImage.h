@@ -18,7 +18,7 @@ constexpr int BlockTextCapacity = 20;
 // positions past its length as they were, and the frames send those positions as they stand.
 class BlockText {
 public:
-    void assign(std::string_view text); // keeps the first 20 characters
+    void assign(std::string_view text);                                       // keeps the first 20 characters
     void assignRaw(const std::array<std::uint8_t, BlockTextCapacity>& bytes); // all 20 positions, length 20
     int length() const { return m_length; }
     // Storage position 1 ... 20, whatever the current length.

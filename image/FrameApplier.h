@@ -22,7 +22,7 @@ public:
     void apply(Settings& settings, std::uint16_t A, const std::array<std::uint8_t, 16>& D,
                const std::function<void()>& ACK);
 
-    std::string SmsAssembly;      // at most 127 characters
+    std::string SmsAssembly; // at most 127 characters
     std::int32_t SmsRemaining = 0;
     std::int32_t SmsLastBlock = 0;
 };
