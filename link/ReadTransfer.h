@@ -1,0 +1,54 @@
+// The read transfer: poll the dialer with 0x60 every 250 ms until it answers the handshake,
+// acknowledge it, then take its 256 frames of 18 bytes, each applied to the settings by the frame
+// applier and acknowledged with 0x1F (`ACK`). 257 acknowledgements end it.
+//
+// Use: the read dialog (TfNacitat) owns timerStart (ReadPollIntervalMs) and timerSilence and
+// forwards FormShow / timerStartTimer / FormHide / btnStornoClick / timerSilenceTimer to this
+// machine (TransferMachine.h); LinkSession feeds it the received bytes. Gauge maximum: ReadGaugeMax.
+#pragma once
+
+#include "app/Settings.h"
+#include "image/FrameApplier.h"
+#include "link/TransferMachine.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tarnel {
+
+constexpr int ReadPollIntervalMs = 250;
+constexpr std::uint8_t ReadPollByte = 0x60;
+constexpr std::uint8_t ReadHandshakeByte = 0x60; // bytes 10 to 14 of the handshake answer
+constexpr std::uint8_t AckByte = 0x1F;
+constexpr int ReadFrameCount = 256;
+constexpr std::int32_t ReadEndStep = ReadFrameCount + 1; // the handshake and 256 frames
+constexpr int ReadGaugeMax = ReadEndStep;                // 257
+
+class ReadTransfer : public TransferMachine {
+public:
+    ReadTransfer(LinkState& link, Settings& settings, FrameApplier& applier)
+        : TransferMachine(link, ReadPollByte), m_settings(settings), m_applier(applier) {}
+
+    // Writes 0x1F, counts the step, empties RxText, "Reading data from dialer...", Cancel hidden,
+    // gauge = TransferStep; at 257 the dialog closes (Completed). Called for the handshake answer
+    // and, by the frame applier, once for every frame below address 0x0FFA.
+    void ACK();
+
+protected:
+    // After every receive event while ReadMode is true:
+    // 1. RxText holds 16 bytes or more and TransferStep is 0: bytes 10 to 14 all 0x60 are
+    //    acknowledged; otherwise RxText is emptied at once.
+    // 2. RxText holds exactly 18 bytes and TransferStep is above 0: a frame, handed to the frame
+    //    applier, which acknowledges it. A frame it does not acknowledge (0x0FFA and above) would
+    //    stay in RxText for ever: a shown transfer ends at once with a message.
+    // 3. Anything else: the bytes stay. More than 18 after the handshake can never be taken, so a
+    //    shown transfer ends at once with a message.
+    void rules() override;
+    std::string position() const override;
+
+private:
+    Settings& m_settings;
+    FrameApplier& m_applier;
+};
+
+} // namespace tarnel
