@@ -1,0 +1,139 @@
+// tarnel show, edit and image: the Open and Save commands of the window, for scripts.
+#include "cli/CliCommand.h"
+
+#include "files/ConfigFile.h"
+#include "files/FileCommands.h"
+#include "files/IniDocument.h"
+#include "files/SaveFile.h"
+
+#include <QFile>
+
+#include <optional>
+#include <utility>
+
+namespace tarnel {
+
+namespace {
+
+// Splits the arguments into file names and the options that take a value; anything else that
+// starts with "-" is a usage error.
+struct ParsedArgs {
+    std::vector<std::string> files;
+    std::vector<std::pair<std::string, std::string>> options; // in the order given
+    std::string error;
+};
+
+ParsedArgs parseArgs(const std::vector<std::string>& args, std::initializer_list<std::string_view> valued) {
+    ParsedArgs parsed;
+    bool optionsEnd = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnd || a.size() < 2 || a[0] != '-') {
+            parsed.files.push_back(a);
+            continue;
+        }
+        if (a == "--") {
+            optionsEnd = true;
+            continue;
+        }
+        bool known = false;
+        for (std::string_view v : valued)
+            known = known || a == v;
+        if (!known) {
+            parsed.error = "unknown option '" + a + "'";
+            return parsed;
+        }
+        if (i + 1 == args.size()) {
+            parsed.error = "option '" + a + "' needs a value";
+            return parsed;
+        }
+        parsed.options.emplace_back(a, args[++i]);
+    }
+    return parsed;
+}
+
+// A file that show and image open must be there: a missing one would print an empty form.
+std::optional<std::string> requireReadable(const std::string& name) {
+    const FileRead file = readFileBounded(cliPath(name));
+    if (file.status != FileRead::Status::Read)
+        return "Unable to read " + name;
+    return std::nullopt;
+}
+
+int runShow(const CliCommand& command, const std::vector<std::string>& args) {
+    const ParsedArgs parsed = parseArgs(args, {});
+    if (!parsed.error.empty())
+        return cliUsageError(command, parsed.error);
+    if (parsed.files.size() != 1)
+        return cliUsageError(command, "expects one FILE");
+    if (const auto failure = requireReadable(parsed.files[0]))
+        return cliFailure(*failure);
+    Settings settings;
+    openSettingsFile(cliPath(parsed.files[0]), settings);
+    std::string out;
+    for (const ConfigFileSection& section : configFileSections())
+        for (int index : section.keys)
+            out += Settings::info(index).name + "=" + IniDocument::encodeValue(configValue(settings, index)) +
+                   "\n";
+    cliWrite(out);
+    return ExitOk;
+}
+
+int runEdit(const CliCommand& command, const std::vector<std::string>& args) {
+    const ParsedArgs parsed = parseArgs(args, {"--set", "-o", "--output"});
+    if (!parsed.error.empty())
+        return cliUsageError(command, parsed.error);
+    if (parsed.files.size() != 1)
+        return cliUsageError(command, "expects one FILE");
+    std::string out = parsed.files[0];
+    std::vector<std::pair<int, std::string>> changes;
+    for (const auto& [option, value] : parsed.options) {
+        if (option != "--set") {
+            out = value;
+            continue;
+        }
+        const std::size_t eq = value.find('=');
+        if (eq == std::string::npos)
+            return cliUsageError(command, "--set expects NAME=VALUE, not '" + value + "'");
+        const int index = findSetting(value.substr(0, eq));
+        if (index < 0)
+            return cliUsageError(command, "no setting named '" + value.substr(0, eq) + "'");
+        changes.emplace_back(index, value.substr(eq + 1));
+    }
+    Settings settings;
+    openSettingsFile(cliPath(parsed.files[0]), settings);
+    for (const auto& [index, value] : changes) {
+        if (Settings::info(index).kind == SettingKind::RadioButton)
+            settings.setChecked(index, IniDocument::boolValue(value, false));
+        else
+            settings.setText(index, value);
+    }
+    if (const auto failure = saveSettingsFile(cliPath(out), settings))
+        return cliFailure(*failure);
+    return ExitOk;
+}
+
+} // namespace
+
+extern const CliCommand showCommand;
+const CliCommand showCommand{
+    "show", "print every setting of a configuration file",
+    "Usage: tarnel show FILE\n\n"
+    "Opens FILE into a fresh form as the Open command does and prints every setting as NAME=VALUE,\n"
+    "one a line, in the order of the file's keys. Radio buttons print 1 (checked) or 0. A value the\n"
+    "file keeps in its quoted form (a line break, blanks at an end, enclosing quotes) prints in that form.\n",
+    runShow};
+
+extern const CliCommand editCommand;
+const CliCommand editCommand{
+    "edit", "change settings of a configuration file",
+    "Usage: tarnel edit FILE --set NAME=VALUE ... [-o OUT]\n\n"
+    "Opens FILE (it need not exist) as the Open command does, sets each NAME to VALUE in the order\n"
+    "given, as typing would (number lists close up behind an emptied entry), and saves the form as\n"
+    "the Save command does: to OUT when given, else back to FILE. Names ignore letter case. A radio\n"
+    "button takes 1 (checked) or 0.\n\n"
+    "  --set NAME=VALUE   the setting's new text (or 1/0 for a radio button); may repeat\n"
+    "  -o, --output OUT   save to OUT instead of FILE\n",
+    runEdit};
+
+} // namespace tarnel

@@ -1,0 +1,39 @@
+// The configuration file: its 18 sections with their 205 keys in order, and how the settings of the
+// form go into an INI document (Save) and come back out of one (Open).
+#pragma once
+
+#include "app/Settings.h"
+#include "files/IniDocument.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnel {
+
+struct ConfigFileSection {
+    std::string name;
+    std::vector<int> keys; // indexes into settingsInventory(), in the order they are written and read
+};
+
+// The 18 sections in the order they are written and read: 205 keys in all, every setting once.
+const std::vector<ConfigFileSection>& configFileSections();
+
+// A setting's value before it is stored: the text, or "1"/"0" for a radio button.
+std::string configValue(const Settings& settings, int index);
+
+// Save: every key of every section, in order, written into the document.
+void writeConfig(const Settings& settings, IniDocument& document);
+// The whole file text of a Save onto a file that holds `existing` (empty for a new file).
+std::string configFileText(const Settings& settings, std::string existing);
+
+// Open: all 205 keys in order through the form's one door, so the cascading lists run as they do
+// for typing. Missing keys read as empty texts and unchecked buttons. The relay texts of "SMSZAP"
+// and "SMSVYP" from the file stand, also when a ringing list read later empties them.
+void loadConfig(const IniDocument& document, Settings& settings);
+
+// Line breaks of a text or code entry as the text field holds them: CR LF, lone CR and lone LF all
+// become CR LF.
+std::string normaliseLineBreaks(std::string_view text);
+
+} // namespace tarnel

@@ -1,0 +1,88 @@
+#include "files/SaveFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <utility>
+
+namespace tarnel {
+
+namespace {
+
+SaveFile::Hook& hook() {
+    static SaveFile::Hook h;
+    return h;
+}
+
+bool failAt(SaveFile::Stage stage) {
+    return hook() && hook()(stage);
+}
+
+bool writeAll(QSaveFile& file, const char* data, qint64 size) {
+    while (size > 0) {
+        const qint64 n = file.write(data, size);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+} // namespace
+
+void SaveFile::setHook(Hook h) {
+    hook() = std::move(h);
+}
+
+std::string SaveFile::failureMessage(const QString& path) {
+    return "Unable to write to " + path.toLocal8Bit().toStdString();
+}
+
+std::optional<std::string> SaveFile::write(const QString& path, std::string_view bytes) {
+    QSaveFile file(path);
+    if (failAt(Stage::Open) || !file.open(QIODevice::WriteOnly))
+        return failureMessage(path);
+    const auto size = static_cast<qint64>(bytes.size());
+    if (failAt(Stage::Write)) {
+        writeAll(file, bytes.data(), size / 2);
+        file.cancelWriting();
+        return failureMessage(path);
+    }
+    if (!writeAll(file, bytes.data(), size)) {
+        file.cancelWriting();
+        return failureMessage(path);
+    }
+    if (failAt(Stage::Commit)) {
+        file.cancelWriting();
+        file.commit(); // discards the temporary file
+        return failureMessage(path);
+    }
+    if (!file.commit())
+        return failureMessage(path);
+    return std::nullopt;
+}
+
+FileRead readFileBounded(const QString& path, qint64 maxSize) {
+    FileRead result;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return result;
+    result.status = FileRead::Status::Unreadable;
+    // Only regular files: opening a pipe or a device could block or never end.
+    if (!info.isFile() || info.size() > maxSize)
+        return result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    const QByteArray data = file.read(std::min(maxSize, file.size()) + 1); // it may have grown since
+    if (data.size() > maxSize || file.error() != QFileDevice::NoError)
+        return result;
+    result.bytes.assign(data.constData(), static_cast<std::size_t>(data.size()));
+    result.status = FileRead::Status::Read;
+    return result;
+}
+
+} // namespace tarnel
