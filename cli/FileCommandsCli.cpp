@@ -5,6 +5,8 @@
 #include "files/FileCommands.h"
 #include "files/IniDocument.h"
 #include "files/SaveFile.h"
+#include "image/Framing.h"
+#include "image/ImageBuilder.h"
 
 #include <QFile>
 
@@ -113,6 +115,42 @@ int runEdit(const CliCommand& command, const std::vector<std::string>& args) {
     return ExitOk;
 }
 
+int runImage(const CliCommand& command, const std::vector<std::string>& args) {
+    const ParsedArgs parsed = parseArgs(args, {"--clock"});
+    if (!parsed.error.empty())
+        return cliUsageError(command, parsed.error);
+    if (parsed.files.size() != 1)
+        return cliUsageError(command, "expects one FILE");
+    ClockTime now = clockTimeNow();
+    for (const auto& [option, value] : parsed.options)
+        if (!parseClockText(value, now))
+            return cliUsageError(command, "--clock expects \"yy/mm/dd,hh:nn\", not '" + value + "'");
+    if (const auto failure = requireReadable(parsed.files[0]))
+        return cliFailure(*failure);
+    Settings settings;
+    openSettingsFile(cliPath(parsed.files[0]), settings);
+    ConfigImage ConfigBlocks;
+    if (const auto failure = fill(settings, ConfigBlocks, now))
+        return cliFailure(*failure);
+    // The transmit area of a fresh program, carried from frame to frame as a write carries it.
+    TransmitArea TxFrame{};
+    EchoRecord echo;
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(BlockCount * (2 * FrameSize + 1));
+    for (int n = 1; n <= BlockCount; ++n) {
+        if (!frameBlock(ConfigBlocks[n], TxFrame, echo))
+            return cliFailure("block " + std::to_string(n) + " cannot be framed");
+        for (std::uint8_t b : TxFrame) {
+            out.push_back(digits[b >> 4]);
+            out.push_back(digits[b & 0x0F]);
+        }
+        out.push_back('\n');
+    }
+    cliWrite(out);
+    return ExitOk;
+}
+
 } // namespace
 
 extern const CliCommand showCommand;
@@ -135,5 +173,15 @@ const CliCommand editCommand{
     "  --set NAME=VALUE   the setting's new text (or 1/0 for a radio button); may repeat\n"
     "  -o, --output OUT   save to OUT instead of FILE\n",
     runEdit};
+
+extern const CliCommand imageCommand;
+const CliCommand imageCommand{
+    "image", "print the frames a write would send for a configuration file",
+    "Usage: tarnel image FILE [--clock \"yy/mm/dd,hh:nn\"]\n\n"
+    "Opens FILE as the Open command does, builds the configuration image as the Send command does\n"
+    "and prints the 251 frames a write sends, in block order, one frame of 18 bytes (36 hex digits)\n"
+    "a line. Bytes a frame leaves alone keep what the frame before left, as in a fresh program.\n\n"
+    "  --clock \"yy/mm/dd,hh:nn\"   the time the clock block carries; the local time now by default\n",
+    runImage};
 
 } // namespace tarnel

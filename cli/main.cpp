@@ -14,6 +14,7 @@ namespace tarnel {
 // Every command is defined in its own file; add it here once, in the order --help lists it.
 extern const CliCommand showCommand;
 extern const CliCommand editCommand;
+extern const CliCommand imageCommand;
 
 } // namespace tarnel
 
@@ -24,6 +25,7 @@ using namespace tarnel;
 const CliCommand* const commands[] = {
     &showCommand,
     &editCommand,
+    &imageCommand,
 };
 
 void printToolHelp(std::FILE* out) {
