@@ -15,6 +15,7 @@ namespace tarnel {
 extern const CliCommand showCommand;
 extern const CliCommand editCommand;
 extern const CliCommand imageCommand;
+extern const CliCommand simCommand;
 
 } // namespace tarnel
 
@@ -26,6 +27,7 @@ const CliCommand* const commands[] = {
     &showCommand,
     &editCommand,
     &imageCommand,
+    &simCommand,
 };
 
 void printToolHelp(std::FILE* out) {

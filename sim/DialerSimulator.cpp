@@ -247,7 +247,7 @@ void DialerSimulator::startTransfer(bool write, std::int64_t atUs, std::vector<W
         for (auto& p : pieces(answer, AnswerKind::Handshake))
             parts.push_back(std::move(p));
     }
-    emit(parts, atUs, out);
+    sendAnswer(parts, atUs, out);
     m_busyUntilUs = m_txFreeUs;
     ++m_handshakesSent;
     enterSilenceIfDue();
@@ -283,7 +283,7 @@ void DialerSimulator::handleBlockFrame(std::int64_t atUs, std::vector<WireByte>&
         m_extraDone = true;
         parts.back().bytes.insert(parts.back().bytes.end(), ExtraBytes, 0x00);
     }
-    emit(parts, atUs, out);
+    sendAnswer(parts, atUs, out);
     enterSilenceIfDue();
 }
 
@@ -308,7 +308,7 @@ void DialerSimulator::sendNextFrame(std::int64_t atUs, std::vector<WireByte>& ou
         m_extraDone = true;
         parts.back().bytes.insert(parts.back().bytes.end(), ExtraBytes, 0x00);
     }
-    emit(parts, atUs, out);
+    sendAnswer(parts, atUs, out);
     enterSilenceIfDue();
 }
 
@@ -350,7 +350,8 @@ std::vector<DialerSimulator::Piece> DialerSimulator::pieces(std::vector<std::uin
     return result;
 }
 
-void DialerSimulator::emit(const std::vector<Piece>& parts, std::int64_t atUs, std::vector<WireByte>& out) {
+void DialerSimulator::sendAnswer(const std::vector<Piece>& parts, std::int64_t atUs,
+                                 std::vector<WireByte>& out) {
     // The dialer answers once it has the whole message, behind anything it is still sending.
     std::int64_t cursor = std::max(atUs, m_txFreeUs);
     for (const Piece& piece : parts) {

@@ -122,7 +122,7 @@ private:
     void sendNextFrame(std::int64_t atUs, std::vector<WireByte>& out);
     void enterSilenceIfDue();
     std::vector<Piece> pieces(std::vector<std::uint8_t> bytes, AnswerKind kind) const;
-    void emit(const std::vector<Piece>& pieces, std::int64_t atUs, std::vector<WireByte>& out);
+    void sendAnswer(const std::vector<Piece>& pieces, std::int64_t atUs, std::vector<WireByte>& out);
     std::int64_t wireTimeUs(std::int64_t bytes) const;
 
     SimOptions m_options;

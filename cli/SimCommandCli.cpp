@@ -1,0 +1,121 @@
+// tarnel sim: the simulated dialer on a new pseudo-terminal, for trying the programmer and its
+// command line without hardware.
+#include "cli/CliCommand.h"
+
+#include "sim/PtyRunner.h"
+
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+
+namespace tarnel {
+
+namespace {
+
+PtyRunner* runningSimulator = nullptr;
+
+void stopOnSignal(int) {
+    if (runningSimulator)
+        runningSimulator->stop();
+}
+
+bool parseBaud(const std::string& text, int& baud) {
+    const auto* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, baud);
+    return !text.empty() && ec == std::errc() && ptr == end && baud >= 0 && baud <= 4000000;
+}
+
+int runSim(const CliCommand& command, const std::vector<std::string>& args) {
+    std::string linkPath;
+    std::string memoryPath;
+    SimOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a != "--link" && a != "--memory" && a != "--baud" && a != "--fault")
+            return cliUsageError(command, a.starts_with("-") ? "unknown option '" + a + "'"
+                                                             : "unexpected argument '" + a + "'");
+        if (i + 1 == args.size())
+            return cliUsageError(command, "option '" + a + "' needs a value");
+        const std::string& value = args[++i];
+        if (a == "--link") {
+            linkPath = value;
+        } else if (a == "--memory") {
+            memoryPath = value;
+        } else if (a == "--baud") {
+            if (!parseBaud(value, options.baud))
+                return cliUsageError(command,
+                                     "--baud needs a whole number from 0 (no pacing) to 4000000, not '" +
+                                         value + "'");
+        } else if (const auto error = parseFault(value, options.faults)) {
+            return cliUsageError(command, *error);
+        }
+    }
+
+    DialerSimulator simulator(options);
+    std::error_code ec;
+    if (!memoryPath.empty() && std::filesystem::exists(memoryPath, ec)) {
+        if (const auto error = simulator.loadMemory(memoryPath))
+            return cliFailure(*error);
+    }
+    PtyRunner runner(simulator);
+    if (const auto error = runner.open())
+        return cliFailure(*error);
+    if (!linkPath.empty()) {
+        if (const auto error = runner.makeLink(linkPath))
+            return cliFailure(*error);
+    }
+    runner.onLog = [](const std::string& line) { std::fprintf(stderr, "tarnel sim: %s\n", line.c_str()); };
+
+    runningSimulator = &runner;
+    struct sigaction action {};
+    action.sa_handler = stopOnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+
+    // The device path is the one line on stdout, so a script can read it and go.
+    std::printf("%s\n", runner.devicePath().c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "tarnel sim: serving on %s%s%s, %s, faults: %s\n", runner.devicePath().c_str(),
+                 linkPath.empty() ? "" : " via ", linkPath.c_str(),
+                 options.baud > 0 ? (std::to_string(options.baud) + " baud").c_str() : "no pacing",
+                 options.faults.describe().c_str());
+
+    const auto failure = runner.serve(memoryPath);
+    runningSimulator = nullptr;
+    std::optional<std::string> saveError;
+    if (!memoryPath.empty())
+        saveError = simulator.saveMemory(memoryPath);
+    if (failure)
+        return cliFailure(*failure);
+    if (saveError)
+        return cliFailure(*saveError);
+    return ExitOk;
+}
+
+const std::string simUsage =
+    std::string(
+        "Usage: tarnel sim [--link PATH] [--memory FILE] [--baud N] [--fault FAULT]...\n"
+        "\n"
+        "Opens a new pseudo-terminal, prints its device path on stdout and answers on it as a dialer\n"
+        "does, until interrupted (SIGINT or SIGTERM).\n"
+        "\n"
+        "  --link PATH     also make a symbolic link PATH to the device\n"
+        "  --memory FILE   load the dialer's memory from FILE if it exists; save it there after each\n"
+        "                  completed write and on exit\n"
+        "  --baud N        pace the answers at N baud, 10 bits a byte (default 9600; 0: no pacing)\n"
+        "  --fault FAULT   make a fault; may be given more than once:\n") +
+    faultHelp();
+
+} // namespace
+
+extern const CliCommand simCommand;
+const CliCommand simCommand{
+    "sim",
+    "simulate a dialer on a new pseudo-terminal",
+    simUsage.c_str(),
+    runSim,
+};
+
+} // namespace tarnel
