@@ -1,0 +1,524 @@
+// The write transfer machine fed byte sequences and ticks: the handshake, the echoes and resends,
+// the whole transfer, Cancel, "Writing not complete!", and how a stuck transfer ends.
+#include "link/LinkSession.h"
+#include "support/ByteScript.h"
+#include "support/FakeSerialPort.h"
+#include "support/FakeTransferHost.h"
+#include "support/RandomForm.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace tarnel;
+using namespace tarnel::test;
+
+namespace {
+
+const ClockTime SomeTime{2026, 5, 17, 9, 30};
+const char* const Handshake = "00*14 06 06";
+
+// A session with the send dialog shown over a fake port, the transfer not yet polled.
+struct Rig {
+    Settings settings;
+    ConfigImage blocks;
+    LinkSession link{settings, blocks};
+    FakeSerialPort port;
+    FakeTransferHost host{link.writeTransfer()};
+    std::optional<std::string> startError;
+
+    explicit Rig(const std::function<void(Settings&)>& form = {}) {
+        if (form)
+            form(settings);
+        startError = link.startWrite(
+            [this]() -> std::optional<std::string> {
+                port.close();
+                link.attachPort(&port);
+                return port.open("ttyFAKE");
+            },
+            SomeTime);
+        if (!startError)
+            link.writeTransfer().FormShow(host);
+    }
+    WriteTransfer& write() { return link.writeTransfer(); }
+    int step() const { return link.state().TransferStep; }
+
+    void run(const std::string& script) {
+        for (const ScriptStep& s : parseScript(script)) {
+            if (s.tick)
+                write().timerStartTimer();
+            else
+                port.receive(s.bytes);
+        }
+    }
+    std::vector<FakeSerialPort::Bytes> frames() const {
+        std::vector<FakeSerialPort::Bytes> out;
+        for (const auto& w : port.writes)
+            if (w.size() == FrameSize)
+                out.push_back(w);
+        return out;
+    }
+    int polls() const {
+        int n = 0;
+        for (const auto& w : port.writes)
+            n += w.size() == 1 && w[0] == WritePollByte;
+        return n;
+    }
+    // What a dialer answers to the last frame: its 16 data bytes.
+    FakeSerialPort::Bytes echo() const {
+        const auto& last = port.writes.back();
+        return FakeSerialPort::Bytes(last.begin() + 2, last.end());
+    }
+    void confirm(int count) {
+        for (int i = 0; i < count; ++i)
+            port.receive(echo());
+    }
+};
+
+void shortAndEmptyNumbers(Settings& settings) {
+    settings.setText("editPOV1_1", "12345"); // block 1: 6 bytes compared
+    // block 2 (editPOV1_2) stays empty: framed 0x0F and fifteen 0x00, all 16 compared
+}
+
+bool sameImage(const ConfigImage& a, const ConfigImage& b) {
+    for (int n = 1; n <= BlockCount; ++n)
+        if (a[n].LenKind != b[n].LenKind || a[n].Text.storage() != b[n].Text.storage() ||
+            a[n].Text.length() != b[n].Text.length())
+            return false;
+    return true;
+}
+
+} // namespace
+
+class TestWriteTransfer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dialogShown();
+    void handshake_data();
+    void handshake();
+    void echo_data();
+    void echo();
+    void wholeTransfer_data();
+    void wholeTransfer();
+    void cancelWhilePolling();
+    void writingNotComplete();
+    void pollRefused();
+    void silence_data();
+    void silence();
+    void silenceTimerFollowsTheBytes();
+    void resendBound_data();
+    void resendBound();
+    void portFailure_data();
+    void portFailure();
+    void nothingResumesAFailedTransfer();
+    void bytesWithNoDialog();
+    void startFailures();
+};
+
+void TestWriteTransfer::dialogShown() {
+    Rig rig;
+    QVERIFY(!rig.startError);
+    QVERIFY(!rig.link.state().ReadMode);
+    QVERIFY(rig.host.pollRunning);
+    QVERIFY(rig.host.cancelVisible);
+    QCOMPARE(rig.host.gauge, 0);
+    QCOMPARE(rig.host.status, std::string("Waiting for answer..."));
+    QCOMPARE(rig.step(), 0);
+    QVERIFY(rig.port.writes.empty()); // the first poll comes with the first tick
+    rig.run("tick; tick");
+    QCOMPARE(rig.polls(), 2);
+    QCOMPARE(rig.link.state().TxFrame[0], WritePollByte);
+}
+
+void TestWriteTransfer::handshake_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("answered");
+
+    QTest::newRow("whole") << "tick; 00*14 06 06" << true;
+    QTest::newRow("before the first tick") << Handshake << true;
+    QTest::newRow("in pieces") << "tick; 00*5; 00*9 06; 06" << true;
+    QTest::newRow("15 bytes only") << "tick; 00*14 06" << false;
+    QTest::newRow("straddling a tick is lost") << "tick; 00*10; tick; 00*4 06 06" << false;
+    QTest::newRow("straddled, then whole") << "tick; 00*10; tick; 00*4 06 06; tick; 00*14 06 06" << true;
+    QTest::newRow("byte 15 wrong") << "tick; 00*14 07 06" << false;
+    QTest::newRow("byte 16 wrong") << "tick; 00*14 06 00" << false;
+    QTest::newRow("wrong, then right in the same interval") << "tick; 00*14 07 06; 00*14 06 06" << false;
+    QTest::newRow("wrong, tick, right") << "tick; 00*14 07 06; tick; 00*14 06 06" << true;
+    QTest::newRow("other bytes not examined") << "tick; 5a*14 06 06 33" << true;
+    QTest::newRow("over 20 bytes: the first 20 kept") << "tick; 00*14 06 06 ff*10" << true;
+    QTest::newRow("over 20 bytes: 15 and 16 of them decide") << "tick; ff*6 00*14 06 06" << false;
+}
+
+void TestWriteTransfer::handshake() {
+    QFETCH(QString, script);
+    QFETCH(bool, answered);
+    Rig rig;
+    rig.run(script.toStdString());
+    QCOMPARE(rig.step(), answered ? 1 : 0);
+    QCOMPARE(rig.frames().size(), std::size_t(answered ? 1 : 0));
+    QCOMPARE(rig.host.pollRunning, !answered);
+    QCOMPARE(rig.host.cancelVisible, !answered);
+    QCOMPARE(rig.host.silenceRunning, answered);
+    if (answered) {
+        QCOMPARE(rig.host.gauge, 1);
+        QCOMPARE(rig.host.status, std::string("Sending data to dialer..."));
+        QVERIFY(rig.link.state().RxText.empty());
+        QCOMPARE(rig.frames()[0][0], BlockAddresses[1].hi);
+        QCOMPARE(rig.frames()[0][1], BlockAddresses[1].lo);
+    }
+    QVERIFY(rig.host.outcomes.empty());
+}
+
+void TestWriteTransfer::echo_data() {
+    QTest::addColumn<int>("block");  // 1: "12345", echo length 6; 2: empty entry, echo length 16
+    QTest::addColumn<int>("length"); // bytes of the answer
+    QTest::addColumn<int>("cut");    // 0: one event, else the size of the first piece
+    QTest::addColumn<int>("flip");   // 0: as sent, else the answer byte (1 ... 16) that differs
+    QTest::addColumn<QString>("expect");
+
+    QTest::newRow("equal") << 1 << 16 << 0 << 0 << "next";
+    QTest::newRow("equal in two pieces") << 1 << 16 << 10 << 0 << "next";
+    QTest::newRow("15 bytes: waits") << 1 << 15 << 0 << 0 << "wait";
+    QTest::newRow("15 bytes in two pieces: waits") << 1 << 15 << 10 << 0 << "wait";
+    QTest::newRow("length byte differs") << 1 << 16 << 0 << 1 << "again";
+    QTest::newRow("last digit differs") << 1 << 16 << 0 << 6 << "again";
+    QTest::newRow("short text: byte 7 differs") << 1 << 16 << 0 << 7 << "next";
+    QTest::newRow("short text: byte 16 differs") << 1 << 16 << 0 << 16 << "next";
+    QTest::newRow("differs, in two pieces") << 1 << 16 << 10 << 3 << "again";
+    QTest::newRow("empty entry: equal") << 2 << 16 << 0 << 0 << "next";
+    QTest::newRow("empty entry: byte 16 differs") << 2 << 16 << 0 << 16 << "again";
+    QTest::newRow("extra byte in the same event") << 1 << 17 << 0 << 0 << "fail";
+    QTest::newRow("extra bytes after a piece") << 2 << 20 << 8 << 0 << "fail";
+}
+
+void TestWriteTransfer::echo() {
+    QFETCH(int, block);
+    QFETCH(int, length);
+    QFETCH(int, cut);
+    QFETCH(int, flip);
+    QFETCH(QString, expect);
+    Rig rig(shortAndEmptyNumbers);
+    rig.run(Handshake);
+    rig.confirm(block - 1);
+    QCOMPARE(rig.step(), block);
+    const auto sent = rig.frames().back();
+    const int silenceStarts = rig.host.silenceStarts;
+
+    FakeSerialPort::Bytes answer = rig.echo();
+    if (flip)
+        answer[std::size_t(flip - 1)] ^= 0x40;
+    answer.resize(std::size_t(length), 0x33);
+    if (cut) {
+        rig.port.receive({answer.begin(), answer.begin() + cut});
+        QCOMPARE(rig.frames().size(), std::size_t(block)); // nothing before the whole answer
+        rig.port.receive({answer.begin() + cut, answer.end()});
+    } else {
+        rig.port.receive(answer);
+    }
+
+    const auto frames = rig.frames();
+    if (expect == "next") {
+        QCOMPARE(rig.step(), block + 1);
+        QCOMPARE(frames.size(), std::size_t(block + 1));
+        QCOMPARE(frames.back()[1], BlockAddresses[block + 1].lo);
+        QCOMPARE(rig.host.gauge, block + 1);
+    } else if (expect == "again") {
+        QCOMPARE(rig.step(), block);
+        QCOMPARE(frames.size(), std::size_t(block + 1));
+        QCOMPARE(frames.back(), sent); // an identical frame
+        QCOMPARE(rig.host.gauge, block);
+        QCOMPARE(rig.write().resends(), 1);
+    } else if (expect == "wait") {
+        QCOMPARE(rig.step(), block);
+        QCOMPARE(frames.size(), std::size_t(block));
+        QCOMPARE(rig.link.state().RxText.size(), length);
+    } else {
+        QCOMPARE(frames.size(), std::size_t(block));
+        QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
+        QCOMPARE(rig.host.failures.size(), std::size_t(1));
+        QCOMPARE(rig.host.failures[0], "The dialer answered block " + std::to_string(block) +
+                                           " of 251 with more than 16 bytes.");
+        QVERIFY(!rig.port.isOpen());
+        QVERIFY(!rig.write().isShown());
+        QVERIFY(!rig.host.silenceRunning);
+        return;
+    }
+    QVERIFY(rig.host.outcomes.empty());
+    QVERIFY(rig.host.silenceStarts > silenceStarts);
+}
+
+void TestWriteTransfer::wholeTransfer_data() {
+    QTest::addColumn<int>("seed"); // 0: the start-up form
+    QTest::newRow("start-up form") << 0;
+    for (int seed : {1, 2, 3})
+        QTest::newRow(qPrintable(QString("random form %1").arg(seed))) << seed;
+}
+
+void TestWriteTransfer::wholeTransfer() {
+    QFETCH(int, seed);
+    Rig rig([seed](Settings& s) {
+        if (seed)
+            randomForm(s, std::uint32_t(seed));
+    });
+    QVERIFY(!rig.startError);
+    rig.run(std::string("tick; ") + Handshake);
+    for (int n = 1; n <= BlockCount; ++n) {
+        QCOMPARE(rig.host.gauge, n);
+        rig.confirm(1);
+    }
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Completed});
+    QVERIFY(rig.host.failures.empty()); // a completed transfer ends without a message
+    QCOMPARE(rig.host.gauge, 251);
+    QCOMPARE(rig.step(), 252);
+    QVERIFY(!rig.port.isOpen());
+    QVERIFY(!rig.host.pollRunning);
+    QVERIFY(!rig.host.silenceRunning);
+
+    // Every block once, in order, framed as the image says, each one 18-byte write.
+    const auto frames = rig.frames();
+    QCOMPARE(frames.size(), std::size_t(BlockCount));
+    QCOMPARE(rig.port.writes.size(), std::size_t(BlockCount + 1)); // and the one poll
+    TransmitArea expected{};
+    expected[0] = WritePollByte;
+    EchoRecord echo;
+    for (int n = 1; n <= BlockCount; ++n) {
+        QVERIFY(frameBlock(rig.blocks[n], expected, echo));
+        QCOMPARE(frames[std::size_t(n - 1)], FakeSerialPort::Bytes(expected.begin(), expected.end()));
+    }
+}
+
+void TestWriteTransfer::cancelWhilePolling() {
+    Rig rig;
+    const ConfigImage built = rig.blocks;
+    rig.run("tick; tick; 00*9");
+    QVERIFY(rig.write().btnStornoClick());
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Cancelled});
+    QVERIFY(rig.host.failures.empty());
+    QVERIFY(!rig.port.isOpen());
+    QVERIFY(!rig.host.pollRunning);
+    QVERIFY(sameImage(built, rig.blocks));
+    rig.write().timerStartTimer(); // a tick already due when the timer stopped
+    QCOMPARE(rig.polls(), 2);
+
+    // Once the handshake is answered there is no Cancel.
+    Rig sending;
+    sending.run(Handshake);
+    QVERIFY(!sending.write().btnStornoClick());
+    QVERIFY(sending.host.outcomes.empty());
+    QVERIFY(sending.port.isOpen());
+}
+
+void TestWriteTransfer::writingNotComplete() {
+    Rig rig;
+    rig.port.results = {1, 0};
+    rig.run("tick; tick");
+    QCOMPARE(rig.host.writingNotComplete, 1);
+    QVERIFY(!rig.host.pollRunning);
+    QVERIFY(rig.host.cancelVisible);
+    QCOMPARE(rig.write().phase(), TransferPhase::PollFailed);
+    rig.run("tick; tick"); // no further poll
+    QCOMPARE(rig.polls(), 2);
+    QVERIFY(rig.host.outcomes.empty());
+
+    // A late answer still starts the block phase.
+    rig.run(Handshake);
+    QCOMPARE(rig.step(), 1);
+    QCOMPARE(rig.frames().size(), std::size_t(1));
+    QVERIFY(!rig.host.cancelVisible);
+    QVERIFY(!rig.write().btnStornoClick());
+}
+
+void TestWriteTransfer::pollRefused() {
+    Rig rig;
+    rig.port.results = {-1};
+    rig.port.error = "Write error (5), Input/output error";
+    rig.run("tick");
+    QCOMPARE(rig.host.writingNotComplete, 0);
+    QCOMPARE(rig.host.failures,
+             std::vector<std::string>{"The connection to the dialer was lost while waiting for its answer: "
+                                      "Write error (5), Input/output error"});
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
+    QVERIFY(!rig.port.isOpen());
+}
+
+void TestWriteTransfer::silence_data() {
+    QTest::addColumn<int>("confirmed");
+    QTest::addColumn<QString>("partial");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("after the handshake") << 0 << "" << "The dialer stopped answering at block 1 of 251.";
+    QTest::newRow("at block 37") << 36 << "" << "The dialer stopped answering at block 37 of 251.";
+    QTest::newRow("in the middle of an echo")
+        << 250 << "0f 00*9"
+        << "The dialer stopped answering at block 251 of 251 (10 bytes of its answer had come).";
+}
+
+void TestWriteTransfer::silence() {
+    QFETCH(int, confirmed);
+    QFETCH(QString, partial);
+    QFETCH(QString, message);
+    Rig rig;
+    rig.run(Handshake);
+    rig.confirm(confirmed);
+    rig.run(partial.toStdString());
+    QVERIFY(rig.host.silenceRunning);
+    QCOMPARE(rig.host.silenceMs, SilenceTimeoutMs);
+    rig.write().timerSilenceTimer();
+    QCOMPARE(rig.host.failures, std::vector<std::string>{message.toStdString()});
+    QCOMPARE(rig.write().failure(), std::optional<std::string>(message.toStdString()));
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
+    QVERIFY(!rig.port.isOpen());
+    QVERIFY(!rig.write().isShown());
+    QCOMPARE(rig.frames().size(), std::size_t(confirmed + 1));
+}
+
+void TestWriteTransfer::silenceTimerFollowsTheBytes() {
+    Rig rig;
+    rig.run("tick; 00*3");
+    rig.write().timerSilenceTimer(); // polling has no time-out: Cancel is there
+    QVERIFY(rig.host.failures.empty());
+    QCOMPARE(rig.host.silenceStarts, 0);
+    rig.run("tick; 00*14 06 06");
+    QCOMPARE(rig.host.silenceStarts, 2); // at the handshake, and after its event
+    const auto echo = rig.echo();
+    rig.port.receive({echo.begin(), echo.begin() + 4});
+    rig.port.receive({echo.begin() + 4, echo.end()});
+    QCOMPARE(rig.host.silenceStarts, 4); // every receive event starts it afresh
+    QCOMPARE(rig.step(), 2);
+}
+
+void TestWriteTransfer::resendBound_data() {
+    QTest::addColumn<int>("wrongBefore"); // wrong echoes of block 1 before a right one; -1: none
+    QTest::addColumn<int>("wrong");       // then wrong echoes of the block being sent
+    QTest::addColumn<bool>("failed");
+
+    QTest::newRow("20 resends go on") << -1 << MaxResends << false;
+    QTest::newRow("the 21st wrong echo ends it") << -1 << MaxResends + 1 << true;
+    QTest::newRow("a right echo starts the count afresh") << MaxResends << MaxResends << false;
+}
+
+void TestWriteTransfer::resendBound() {
+    QFETCH(int, wrongBefore);
+    QFETCH(int, wrong);
+    QFETCH(bool, failed);
+    Rig rig;
+    rig.run(Handshake);
+    auto answerWrongly = [&rig](int times) {
+        for (int i = 0; i < times; ++i) {
+            auto answer = rig.echo();
+            answer[0] ^= 1;
+            rig.port.receive(answer);
+        }
+    };
+    int block = 1;
+    if (wrongBefore >= 0) {
+        answerWrongly(wrongBefore);
+        rig.confirm(1);
+        block = 2;
+    }
+    const std::size_t framesBefore = rig.frames().size();
+    answerWrongly(wrong);
+    QCOMPARE(rig.step(), block);
+    if (!failed) {
+        QCOMPARE(rig.frames().size(), framesBefore + std::size_t(wrong));
+        QVERIFY(rig.host.outcomes.empty());
+        return;
+    }
+    QCOMPARE(rig.frames().size(), framesBefore + std::size_t(MaxResends)); // sent 21 times in all
+    QCOMPARE(rig.host.failures,
+             std::vector<std::string>{"The dialer answered block 1 of 251 wrongly 21 times in a row."});
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
+    QVERIFY(!rig.port.isOpen());
+}
+
+void TestWriteTransfer::portFailure_data() {
+    QTest::addColumn<int>("confirmed"); // -1: still polling
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("while polling") << -1
+                                   << "The connection to the dialer was lost while waiting for its answer: "
+                                      "Resource error";
+    QTest::newRow("at block 12") << 11 << "The connection to the dialer was lost at block 12 of 251: Resource error";
+}
+
+void TestWriteTransfer::portFailure() {
+    QFETCH(int, confirmed);
+    QFETCH(QString, message);
+    Rig rig;
+    rig.run("tick");
+    if (confirmed >= 0) {
+        rig.run(Handshake);
+        rig.confirm(confirmed);
+    }
+    rig.port.pull("Resource error");
+    QCOMPARE(rig.host.failures, std::vector<std::string>{message.toStdString()});
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
+    QVERIFY(!rig.port.isOpen());
+    QVERIFY(!rig.host.pollRunning);
+    QVERIFY(!rig.host.silenceRunning);
+}
+
+void TestWriteTransfer::nothingResumesAFailedTransfer() {
+    Rig rig;
+    rig.run(Handshake);
+    rig.confirm(5);
+    rig.write().timerSilenceTimer();
+    const auto writes = rig.port.writes.size();
+    // The port reopened (a port change) and the late echo arrives: the failed transfer stays ended.
+    QVERIFY(!rig.port.open("ttyFAKE"));
+    rig.confirm(1);
+    rig.write().timerSilenceTimer();
+    QCOMPARE(rig.port.writes.size(), writes);
+    QCOMPARE(rig.host.failures.size(), std::size_t(1));
+    QCOMPARE(rig.host.outcomes.size(), std::size_t(1));
+}
+
+void TestWriteTransfer::bytesWithNoDialog() {
+    // After Cancel while polling, bytes on a port opened by a port change follow the write rules.
+    Rig cancelled;
+    QVERIFY(cancelled.write().btnStornoClick());
+    QVERIFY(!cancelled.port.open("ttyFAKE"));
+    cancelled.run(Handshake);
+    QCOMPARE(cancelled.step(), 1);
+    QCOMPARE(cancelled.frames().size(), std::size_t(1));
+    QCOMPARE(cancelled.host.outcomes.size(), std::size_t(1)); // no dialog involved
+
+    // After a completed transfer an echo of block 251 again sends nothing past the image.
+    Rig done;
+    done.run(Handshake);
+    done.confirm(BlockCount);
+    QCOMPARE(done.step(), WriteEndStep);
+    QVERIFY(!done.port.open("ttyFAKE"));
+    const auto writes = done.port.writes.size();
+    done.confirm(1);
+    done.confirm(1);
+    QCOMPARE(done.port.writes.size(), writes);
+    QCOMPARE(done.step(), WriteEndStep);
+}
+
+void TestWriteTransfer::startFailures() {
+    {
+        Settings settings;
+        ConfigImage blocks;
+        LinkSession link(settings, blocks);
+        settings.setText("editPOV1_1", "123");
+        const auto error = link.startWrite([] { return std::optional<std::string>("Specified device not found (COM9)."); },
+                                           SomeTime);
+        QCOMPARE(error, std::optional<std::string>("Specified device not found (COM9)."));
+        QCOMPARE(blocks[1].LenKind, 0); // nothing built
+    }
+    {
+        Settings settings;
+        ConfigImage blocks;
+        LinkSession link(settings, blocks);
+        FakeSerialPort port;
+        settings.setText("spinINTERVAL", "abc");
+        const auto error = link.startWrite([&] { return port.open("ttyFAKE"); }, SomeTime);
+        QCOMPARE(error, std::optional<std::string>("'abc' is not a valid integer value"));
+        QVERIFY(port.isOpen()); // until the next reopen
+    }
+}
+
+QTEST_GUILESS_MAIN(TestWriteTransfer)
+#include "tst_writetransfer.moc"

@@ -1,0 +1,51 @@
+// A progress dialog for tests: keeps what the machine showed and which timers run, and hides
+// itself (calling FormHide) when the machine closes it, as the real dialog does.
+#pragma once
+
+#include "link/TransferHost.h"
+#include "link/TransferMachine.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tarnel::test {
+
+class FakeTransferHost : public TransferHost {
+public:
+    explicit FakeTransferHost(TransferMachine& machine) : m_machine(machine) {}
+
+    void setStatus(const std::string& text) override { status = text; }
+    void setGauge(int value) override { gauge = value; }
+    void setCancelVisible(bool visible) override { cancelVisible = visible; }
+    void startPollTimer() override { pollRunning = true; }
+    void stopPollTimer() override { pollRunning = false; }
+    void startSilenceTimer(int ms) override {
+        silenceRunning = true;
+        silenceMs = ms;
+        ++silenceStarts;
+    }
+    void stopSilenceTimer() override { silenceRunning = false; }
+    void showWritingNotComplete() override { ++writingNotComplete; }
+    void reportFailure(const std::string& message) override { failures.push_back(message); }
+    void closeDialog(TransferOutcome result) override {
+        outcomes.push_back(result);
+        m_machine.FormHide();
+    }
+
+    std::string status;
+    int gauge = -1;
+    bool cancelVisible = false;
+    bool pollRunning = false;
+    bool silenceRunning = false;
+    int silenceMs = 0;
+    int silenceStarts = 0;
+    int writingNotComplete = 0;
+    std::vector<std::string> failures;
+    std::vector<TransferOutcome> outcomes;
+
+private:
+    TransferMachine& m_machine;
+};
+
+} // namespace tarnel::test
