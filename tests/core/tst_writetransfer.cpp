@@ -95,6 +95,7 @@ class TestWriteTransfer : public QObject {
 
 private slots:
     void dialogShown();
+    void rxTextHoldsTwenty();
     void handshake_data();
     void handshake();
     void echo_data();
@@ -129,6 +130,20 @@ void TestWriteTransfer::dialogShown() {
     rig.run("tick; tick");
     QCOMPARE(rig.polls(), 2);
     QCOMPARE(rig.link.state().TxFrame[0], WritePollByte);
+}
+
+void TestWriteTransfer::rxTextHoldsTwenty() {
+    Rig rig;
+    rig.run("tick");
+    FakeSerialPort::Bytes bytes;
+    for (int i = 1; i <= 25; ++i)
+        bytes.push_back(std::uint8_t(i));
+    rig.port.receive(bytes); // bytes 15 and 16 are not 0x06: they stay
+    rig.port.receive({0x06, 0x06});
+    const RxBuffer& rx = rig.link.state().RxText;
+    QCOMPARE(rx.size(), RxTextCapacity);
+    QCOMPARE(FakeSerialPort::Bytes(rx.data(), rx.data() + rx.size()),
+             FakeSerialPort::Bytes(bytes.begin(), bytes.begin() + 20));
 }
 
 void TestWriteTransfer::handshake_data() {
@@ -237,8 +252,8 @@ void TestWriteTransfer::echo() {
         QCOMPARE(frames.size(), std::size_t(block));
         QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
         QCOMPARE(rig.host.failures.size(), std::size_t(1));
-        QCOMPARE(rig.host.failures[0], "The dialer answered block " + std::to_string(block) +
-                                           " of 251 with more than 16 bytes.");
+        QCOMPARE(rig.host.failures[0],
+                 "The dialer answered block " + std::to_string(block) + " of 251 with more than 16 bytes.");
         QVERIFY(!rig.port.isOpen());
         QVERIFY(!rig.write().isShown());
         QVERIFY(!rig.host.silenceRunning);
@@ -347,8 +362,10 @@ void TestWriteTransfer::silence_data() {
     QTest::addColumn<QString>("partial");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("after the handshake") << 0 << "" << "The dialer stopped answering at block 1 of 251.";
-    QTest::newRow("at block 37") << 36 << "" << "The dialer stopped answering at block 37 of 251.";
+    QTest::newRow("after the handshake") << 0 << ""
+                                         << "The dialer stopped answering at block 1 of 251.";
+    QTest::newRow("at block 37") << 36 << ""
+                                 << "The dialer stopped answering at block 37 of 251.";
     QTest::newRow("in the middle of an echo")
         << 250 << "0f 00*9"
         << "The dialer stopped answering at block 251 of 251 (10 bytes of its answer had come).";
@@ -439,7 +456,8 @@ void TestWriteTransfer::portFailure_data() {
     QTest::newRow("while polling") << -1
                                    << "The connection to the dialer was lost while waiting for its answer: "
                                       "Resource error";
-    QTest::newRow("at block 12") << 11 << "The connection to the dialer was lost at block 12 of 251: Resource error";
+    QTest::newRow("at block 12")
+        << 11 << "The connection to the dialer was lost at block 12 of 251: Resource error";
 }
 
 void TestWriteTransfer::portFailure() {
@@ -503,8 +521,8 @@ void TestWriteTransfer::startFailures() {
         ConfigImage blocks;
         LinkSession link(settings, blocks);
         settings.setText("editPOV1_1", "123");
-        const auto error = link.startWrite([] { return std::optional<std::string>("Specified device not found (COM9)."); },
-                                           SomeTime);
+        const auto error = link.startWrite(
+            [] { return std::optional<std::string>("Specified device not found (COM9)."); }, SomeTime);
         QCOMPARE(error, std::optional<std::string>("Specified device not found (COM9)."));
         QCOMPARE(blocks[1].LenKind, 0); // nothing built
     }

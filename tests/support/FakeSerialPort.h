@@ -50,10 +50,10 @@ public:
             onFailure(message);
     }
 
-    std::vector<Bytes> writes;   // every write, in order
-    std::deque<int> results;     // counts the next writes report (then n while open, 0 closed)
-    std::string error;           // lastError()
-    std::string openError;       // open() fails with this when not empty
+    std::vector<Bytes> writes; // every write, in order
+    std::deque<int> results;   // counts the next writes report (then n while open, 0 closed)
+    std::string error;         // lastError()
+    std::string openError;     // open() fails with this when not empty
     std::string lastName;
     int opens = 0;
     int closes = 0;

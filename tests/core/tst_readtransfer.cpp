@@ -1,0 +1,393 @@
+// The read transfer machine fed byte sequences and ticks: the handshake, frames whole and in
+// pieces, the 257 acknowledgements, Cancel, "Writing not complete!", and how a stuck transfer ends;
+// and a configuration written by the write machine comes back through the read machine.
+#include "link/LinkSession.h"
+#include "support/ByteScript.h"
+#include "support/FakeSerialPort.h"
+#include "support/FakeTransferHost.h"
+#include "support/RandomForm.h"
+
+#include <QtTest>
+
+using namespace tarnel;
+using namespace tarnel::test;
+
+namespace {
+
+const char* const Handshake = "00*9 60*5 00*2";
+using Bytes = FakeSerialPort::Bytes;
+using Memory = std::array<std::uint8_t, DialerMemorySize>;
+
+Bytes frame(std::uint16_t address, const std::string& data) {
+    Bytes out(FrameSize, 0);
+    out[0] = std::uint8_t(address >> 8);
+    out[1] = std::uint8_t(address & 0xFF);
+    std::copy_n(data.begin(), std::min<std::size_t>(data.size(), FrameSize - 2), out.begin() + 2);
+    return out;
+}
+
+// A number frame as the dialer keeps it: length byte, digits.
+Bytes numberFrame(std::uint16_t address, const std::string& number) {
+    return frame(address, std::string(1, char(number.size())) + number);
+}
+
+struct Rig {
+    Settings settings;
+    ConfigImage blocks;
+    LinkSession link{settings, blocks};
+    FakeSerialPort port;
+    FakeTransferHost host{link.readTransfer()};
+    std::optional<std::string> startError;
+
+    Rig() {
+        startError = link.startRead([this]() -> std::optional<std::string> {
+            port.close();
+            link.attachPort(&port);
+            return port.open("ttyFAKE");
+        });
+        if (!startError)
+            link.readTransfer().FormShow(host);
+    }
+    ReadTransfer& read() { return link.readTransfer(); }
+    int step() const { return link.state().TransferStep; }
+    void run(const std::string& script) {
+        for (const ScriptStep& s : parseScript(script)) {
+            if (s.tick)
+                read().timerStartTimer();
+            else
+                port.receive(s.bytes);
+        }
+    }
+    int acks() const {
+        int n = 0;
+        for (const auto& w : port.writes)
+            n += w == Bytes{AckByte};
+        return n;
+    }
+};
+
+} // namespace
+
+class TestReadTransfer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dialogShown();
+    void handshake_data();
+    void handshake();
+    void framePieces_data();
+    void framePieces();
+    void framesOfOneAddress();
+    void framesInAnyOrder();
+    void unreadableAddress_data();
+    void unreadableAddress();
+    void cancelWhilePolling();
+    void writingNotComplete();
+    void silence_data();
+    void silence();
+    void portFailure();
+    void startResetsTheTextAssembly();
+    void writtenThenRead_data();
+    void writtenThenRead();
+};
+
+void TestReadTransfer::dialogShown() {
+    Rig rig;
+    QVERIFY(!rig.startError);
+    QVERIFY(rig.link.state().ReadMode);
+    QVERIFY(rig.host.pollRunning);
+    QVERIFY(rig.host.cancelVisible);
+    QCOMPARE(rig.host.gauge, 0);
+    QCOMPARE(rig.host.status, std::string("Waiting for answer..."));
+    rig.run("tick; 00*3; tick");
+    QCOMPARE(rig.port.writes, (std::vector<Bytes>{{ReadPollByte}, {ReadPollByte}}));
+    QVERIFY(rig.link.state().RxText.empty());
+}
+
+void TestReadTransfer::handshake_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<int>("left"); // bytes left in RxText when not answered
+
+    QTest::newRow("whole") << QString("tick; ") + Handshake << true << 0;
+    QTest::newRow("before the first tick") << Handshake << true << 0;
+    QTest::newRow("in pieces") << "tick; 00*9; 60*5; 00*2" << true << 0;
+    QTest::newRow("15 bytes wait") << "tick; 00*9 60*5 00" << false << 15;
+    QTest::newRow("straddling a tick is lost") << "tick; 00*9 60*3; tick; 60*2 00*2" << false << 4;
+    QTest::newRow("byte 10 wrong: discarded") << "tick; 00*9 61 60*4 00*2" << false << 0;
+    QTest::newRow("byte 14 wrong: discarded") << "tick; 00*9 60*4 00 00*2" << false << 0;
+    QTest::newRow("discarded, then a fresh answer") << "tick; 00*16; 00*9 60*5 00*2" << true << 0;
+    QTest::newRow("wrong with more in one event") << "tick; 00*16 00*9 60*5 00*2" << false << 0;
+    QTest::newRow("other bytes not examined") << "tick; ab*9 60*5 cd*2" << true << 0;
+    QTest::newRow("over 20 bytes: the first 20 kept") << "tick; 00*9 60*5 00*2 ff*10" << true << 0;
+}
+
+void TestReadTransfer::handshake() {
+    QFETCH(QString, script);
+    QFETCH(bool, answered);
+    QFETCH(int, left);
+    Rig rig;
+    rig.run(script.toStdString());
+    QCOMPARE(rig.step(), answered ? 1 : 0);
+    QCOMPARE(rig.acks(), answered ? 1 : 0);
+    QCOMPARE(rig.host.pollRunning, !answered);
+    QCOMPARE(rig.host.cancelVisible, !answered);
+    QCOMPARE(rig.host.silenceRunning, answered);
+    QCOMPARE(rig.link.state().RxText.size(), left);
+    if (answered) {
+        QCOMPARE(rig.host.gauge, 1);
+        QCOMPARE(rig.host.status, std::string("Reading data from dialer..."));
+        QCOMPARE(rig.link.state().TxFrame[0], AckByte);
+    }
+}
+
+void TestReadTransfer::framePieces_data() {
+    QTest::addColumn<QList<int>>("pieces"); // sizes of the receive events carrying the frame
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<bool>("failed");
+
+    QTest::newRow("whole") << QList<int>{18} << true << false;
+    QTest::newRow("16 then 2") << QList<int>{16, 2} << true << false;
+    QTest::newRow("17 then 1") << QList<int>{17, 1} << true << false;
+    QTest::newRow("byte by byte") << QList<int>(18, 1) << true << false;
+    QTest::newRow("16 only") << QList<int>{16} << false << false;
+    QTest::newRow("17 only") << QList<int>{17} << false << false;
+    QTest::newRow("19 in one event") << QList<int>{19} << false << true;
+    QTest::newRow("10 then 9") << QList<int>{10, 9} << false << true;
+}
+
+void TestReadTransfer::framePieces() {
+    QFETCH(QList<int>, pieces);
+    QFETCH(bool, taken);
+    QFETCH(bool, failed);
+    Rig rig;
+    rig.run(Handshake);
+    Bytes bytes = numberFrame(0x0000, "12345");
+    bytes.resize(FrameSize + 1, 0x44);
+    std::size_t at = 0;
+    for (int size : pieces) {
+        QCOMPARE(rig.acks(), 1); // nothing before the 18th byte
+        rig.port.receive({bytes.begin() + long(at), bytes.begin() + long(at) + size});
+        at += std::size_t(size);
+    }
+    QCOMPARE(rig.acks(), taken ? 2 : 1);
+    QCOMPARE(rig.step(), taken ? 2 : 1);
+    QCOMPARE(rig.settings.text("editPOV1_1"), std::string(taken ? "12345" : ""));
+    if (taken) {
+        QCOMPARE(rig.host.gauge, 2);
+        QVERIFY(rig.link.state().RxText.empty());
+    }
+    if (failed) {
+        QCOMPARE(rig.host.failures,
+                 std::vector<std::string>{"The dialer sent frame 1 of 256 with more than 18 bytes."});
+        QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
+        QVERIFY(!rig.port.isOpen());
+    } else {
+        QVERIFY(rig.host.outcomes.empty());
+    }
+}
+
+void TestReadTransfer::framesOfOneAddress() {
+    Rig rig;
+    rig.run(std::string("tick; ") + Handshake);
+    const Settings before = rig.settings;
+    for (int n = 1; n <= ReadFrameCount; ++n) {
+        QVERIFY(rig.host.outcomes.empty());
+        rig.port.receive(frame(ListCountsAddress, "\x05\x05\x05"));
+        QCOMPARE(rig.host.gauge, n + 1);
+    }
+    QCOMPARE(rig.acks(), ReadEndStep);
+    QCOMPARE(rig.step(), 257);
+    QCOMPARE(rig.host.gauge, 257);
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Completed});
+    QVERIFY(rig.host.failures.empty());
+    QVERIFY(!rig.port.isOpen());
+    QVERIFY(!rig.host.silenceRunning);
+    QCOMPARE(storedSettingsDifference(before, rig.settings), std::string());
+}
+
+void TestReadTransfer::framesInAnyOrder() {
+    Rig rig;
+    rig.run(Handshake);
+    for (int n = ReadFrameCount - 1; n >= 0; --n) {
+        const auto address = std::uint16_t(n * 16);
+        rig.port.receive(n == 0 ? numberFrame(address, "0421") : frame(address, "\x0f"));
+    }
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Completed});
+    QCOMPARE(rig.settings.text("editPOV1_1"), std::string("0421"));
+}
+
+void TestReadTransfer::unreadableAddress_data() {
+    QTest::addColumn<int>("address");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("0x0FFA") << 0x0FFA << "4090 (0x0FFA)";
+    QTest::newRow("0x0FFF") << 0x0FFF << "4095 (0x0FFF)";
+    QTest::newRow("0xFFFF") << 0xFFFF << "65535 (0xFFFF)";
+}
+
+void TestReadTransfer::unreadableAddress() {
+    QFETCH(int, address);
+    QFETCH(QString, shown);
+    Rig rig;
+    rig.run(Handshake);
+    rig.port.receive(numberFrame(0x0000, "777"));
+    rig.port.receive(frame(0x0F80, "\x03xyz"));
+    rig.port.receive(frame(0x0FF0, "\x03uvw")); // the last readable block is taken
+    QCOMPARE(rig.acks(), 4);
+    rig.port.receive(frame(std::uint16_t(address), "\x03"
+                                                   "abc"));
+    QCOMPARE(rig.acks(), 4);
+    QCOMPARE(rig.host.failures,
+             std::vector<std::string>{"The dialer sent frame 4 of 256 from address " + shown.toStdString() +
+                                      ", which the programmer cannot take; the transfer was stopped."});
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
+    QVERIFY(!rig.port.isOpen());
+    // The settings stay as the frames so far made them.
+    QCOMPARE(rig.settings.text("editPOV1_1"), std::string("777"));
+    QCOMPARE(rig.settings.text("memoSMSVYP2"), std::string("xyz"));
+}
+
+void TestReadTransfer::cancelWhilePolling() {
+    Rig rig;
+    rig.run("tick; 00*9 60*3");
+    QVERIFY(rig.read().btnStornoClick());
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Cancelled});
+    QVERIFY(!rig.port.isOpen());
+    QVERIFY(!rig.host.pollRunning);
+    QCOMPARE(storedSettingsDifference(Settings(), rig.settings), std::string());
+
+    Rig receiving;
+    receiving.run(Handshake);
+    QVERIFY(!receiving.read().btnStornoClick());
+    QVERIFY(receiving.host.outcomes.empty());
+}
+
+void TestReadTransfer::writingNotComplete() {
+    Rig rig;
+    rig.port.results = {0};
+    rig.run("tick");
+    QCOMPARE(rig.host.writingNotComplete, 1);
+    QVERIFY(!rig.host.pollRunning);
+    QVERIFY(rig.host.cancelVisible);
+    rig.run("tick");
+    QCOMPARE(rig.port.writes.size(), std::size_t(1));
+    rig.run(Handshake); // a late answer is still acknowledged
+    QCOMPARE(rig.acks(), 1);
+    QCOMPARE(rig.step(), 1);
+    QVERIFY(!rig.host.cancelVisible);
+    rig.port.receive(numberFrame(0x0400, "55"));
+    QCOMPARE(rig.settings.text("editPOV2_1"), std::string("55"));
+}
+
+void TestReadTransfer::silence_data() {
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<int>("partial");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("after the handshake") << 0 << 0 << "The dialer stopped sending at frame 1 of 256.";
+    QTest::newRow("at frame 12") << 11 << 0 << "The dialer stopped sending at frame 12 of 256.";
+    QTest::newRow("in the middle of a frame")
+        << 255 << 17 << "The dialer stopped sending at frame 256 of 256 (17 bytes of its answer had come).";
+}
+
+void TestReadTransfer::silence() {
+    QFETCH(int, frames);
+    QFETCH(int, partial);
+    QFETCH(QString, message);
+    Rig rig;
+    rig.run(Handshake);
+    for (int n = 0; n < frames; ++n)
+        rig.port.receive(frame(std::uint16_t(n * 16), "\x0f"));
+    rig.port.receive(Bytes(std::size_t(partial), 0x01));
+    QCOMPARE(rig.host.silenceMs, SilenceTimeoutMs);
+    rig.read().timerSilenceTimer();
+    QCOMPARE(rig.host.failures, std::vector<std::string>{message.toStdString()});
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
+    QVERIFY(!rig.port.isOpen());
+}
+
+void TestReadTransfer::portFailure() {
+    Rig rig;
+    rig.run(Handshake);
+    rig.port.receive(numberFrame(0x0000, "1"));
+    rig.port.pull("Resource error");
+    QCOMPARE(
+        rig.host.failures,
+        std::vector<std::string>{"The connection to the dialer was lost at frame 2 of 256: Resource error"});
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
+    QVERIFY(!rig.port.isOpen());
+    QCOMPARE(rig.settings.text("editPOV1_1"), std::string("1"));
+}
+
+void TestReadTransfer::startResetsTheTextAssembly() {
+    Settings settings;
+    ConfigImage blocks;
+    LinkSession link(settings, blocks);
+    link.applier().SmsAssembly = "left over";
+    link.applier().SmsRemaining = 40;
+    link.applier().SmsLastBlock = 3;
+    const auto error =
+        link.startRead([] { return std::optional<std::string>("Specified device not found (ttyX)."); });
+    QCOMPARE(error, std::optional<std::string>("Specified device not found (ttyX)."));
+    QVERIFY(link.state().ReadMode);
+    QCOMPARE(link.applier().SmsAssembly, std::string("left over")); // nothing else happens
+
+    QVERIFY(!link.startRead([] { return std::optional<std::string>(); }));
+    QCOMPARE(link.applier().SmsAssembly, std::string());
+    QCOMPARE(link.applier().SmsRemaining, 0);
+    QCOMPARE(link.applier().SmsLastBlock, 0);
+}
+
+void TestReadTransfer::writtenThenRead_data() {
+    QTest::addColumn<int>("seed");
+    for (int seed : {11, 12, 13, 14})
+        QTest::newRow(qPrintable(QString("random form %1").arg(seed))) << seed;
+}
+
+void TestReadTransfer::writtenThenRead() {
+    QFETCH(int, seed);
+    // One session, as the window has: a write transfer into a dialer memory, then a read of it
+    // into a cleared form.
+    Settings settings;
+    randomForm(settings, std::uint32_t(seed));
+    const Settings written = settings;
+    ConfigImage blocks;
+    LinkSession link(settings, blocks);
+    FakeSerialPort port;
+    auto reopen = [&]() -> std::optional<std::string> {
+        port.close();
+        link.attachPort(&port);
+        return port.open("ttyFAKE");
+    };
+    Memory memory{};
+
+    FakeTransferHost sendDialog(link.writeTransfer());
+    QVERIFY(!link.startWrite(reopen, ClockTime{2027, 1, 2, 3, 4}));
+    link.writeTransfer().FormShow(sendDialog);
+    port.receive(parseScript("00*14 06 06")[0].bytes);
+    while (sendDialog.outcomes.empty()) {
+        QCOMPARE(port.writes.back().size(), std::size_t(FrameSize));
+        TransmitArea f{};
+        std::copy_n(port.writes.back().begin(), FrameSize, f.begin());
+        const int address = f[0] << 8 | f[1];
+        if (address < DialerMemorySize)
+            std::copy(f.begin() + 2, f.end(), memory.begin() + address);
+        port.receive(Bytes(f.begin() + 2, f.end()));
+    }
+    QCOMPARE(sendDialog.outcomes, std::vector<TransferOutcome>{TransferOutcome::Completed});
+
+    clearSettings(settings);
+    FakeTransferHost readDialog(link.readTransfer());
+    QVERIFY(!link.startRead(reopen));
+    link.readTransfer().FormShow(readDialog);
+    port.receive(parseScript(Handshake)[0].bytes);
+    for (int n = 0; n < ReadFrameCount; ++n) {
+        port.receive(
+            frame(std::uint16_t(n * 16), std::string(memory.begin() + n * 16, memory.begin() + n * 16 + 16)));
+    }
+    QCOMPARE(readDialog.outcomes, std::vector<TransferOutcome>{TransferOutcome::Completed});
+    QVERIFY(readDialog.failures.empty());
+    QCOMPARE(storedSettingsDifference(written, settings), std::string());
+}
+
+QTEST_GUILESS_MAIN(TestReadTransfer)
+#include "tst_readtransfer.moc"
