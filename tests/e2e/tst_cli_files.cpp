@@ -1,0 +1,213 @@
+// tarnel show, edit and image, run as the built executable: output, files and exit status.
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run tarnel(const QStringList& args) {
+    QProcess p;
+    p.start(TARNEL_TOOL, args);
+    p.waitForFinished(-1);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray fixture(const QString& name) {
+    return readAll(qEnvironmentVariable("TARNEL_TEST_DATA") + "/ini/" + name);
+}
+
+// The value shown for a setting by tarnel show.
+QByteArray shown(const QByteArray& out, const QByteArray& name) {
+    for (const QByteArray& line : out.split('\n'))
+        if (line.startsWith(name + "="))
+            return line.mid(name.size() + 1);
+    return "<missing>";
+}
+
+} // namespace
+
+class TestCliFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void usage_data();
+    void usage();
+    void show();
+    void edit();
+    void editOutput();
+    void editFailure();
+    void image();
+
+private:
+    QTemporaryDir* m_dir = nullptr;
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+};
+
+void TestCliFiles::init() {
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    QFile f(path("w.tnl"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(fixture("windows-written.tnl"));
+}
+
+void TestCliFiles::cleanup() {
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+void TestCliFiles::usage_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out"); // the start of stdout
+    QTest::addColumn<QByteArray>("err"); // the start of stderr
+
+    QTest::newRow("tool help") << QStringList{"--help"} << 0 << QByteArray("Usage: tarnel COMMAND")
+                               << QByteArray();
+    QTest::newRow("no command") << QStringList{} << 2 << QByteArray() << QByteArray("Usage: tarnel COMMAND");
+    QTest::newRow("unknown command") << QStringList{"frob"} << 2 << QByteArray()
+                                     << QByteArray("tarnel: unknown command 'frob'");
+    QTest::newRow("show help") << QStringList{"show", "--help"} << 0 << QByteArray("Usage: tarnel show FILE")
+                               << QByteArray();
+    QTest::newRow("edit help") << QStringList{"edit", "x.tnl", "-h"} << 0
+                               << QByteArray("Usage: tarnel edit FILE") << QByteArray();
+    QTest::newRow("image help") << QStringList{"image", "--help"} << 0
+                                << QByteArray("Usage: tarnel image FILE") << QByteArray();
+    QTest::newRow("show without a file")
+        << QStringList{"show"} << 2 << QByteArray() << QByteArray("tarnel show: expects one FILE");
+    QTest::newRow("show, unknown option") << QStringList{"show", "--all", "w.tnl"} << 2 << QByteArray()
+                                          << QByteArray("tarnel show: unknown option '--all'");
+    QTest::newRow("show, missing file") << QStringList{"show", "none.tnl"} << 1 << QByteArray()
+                                        << QByteArray("tarnel: Unable to read none.tnl\n");
+    QTest::newRow("edit, no NAME=VALUE")
+        << QStringList{"edit", "w.tnl", "--set", "spinCas"} << 2 << QByteArray()
+        << QByteArray("tarnel edit: --set expects NAME=VALUE");
+    QTest::newRow("edit, unknown name")
+        << QStringList{"edit", "w.tnl", "--set", "spinFoo=1"} << 2 << QByteArray()
+        << QByteArray("tarnel edit: no setting named 'spinFoo'");
+    QTest::newRow("edit, --set without value") << QStringList{"edit", "w.tnl", "--set"} << 2 << QByteArray()
+                                               << QByteArray("tarnel edit: option '--set' needs a value");
+    QTest::newRow("image, bad clock") << QStringList{"image", "w.tnl", "--clock", "26/13/01,10:00"} << 2
+                                      << QByteArray() << QByteArray("tarnel image: --clock expects");
+    QTest::newRow("image, spin field not a number")
+        << QStringList{"image", "spin.tnl"} << 1 << QByteArray()
+        << QByteArray("tarnel: 'x' is not a valid integer value\n");
+}
+
+void TestCliFiles::usage() {
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QFile spin(path("spin.tnl"));
+    QVERIFY(spin.open(QIODevice::WriteOnly));
+    spin.write("[INTERVAL]\r\nspinINTERVAL=x\r\n");
+    spin.close();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    const Run r = tarnel(args);
+    QCOMPARE(r.status, status);
+    QVERIFY2(r.out.startsWith(out), r.out.left(200));
+    QVERIFY2(r.err.startsWith(err), r.err);
+    if (status != 0 && !err.startsWith("Usage"))
+        QCOMPARE(r.err.count('\n'), 1); // one line says why
+}
+
+void TestCliFiles::show() {
+    const Run r = tarnel({"show", path("w.tnl")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QByteArray());
+    const QList<QByteArray> lines = r.out.split('\n');
+    QCOMPARE(lines.size(), 206); // 205 settings and the end of the last line
+    QCOMPARE(lines.first(), QByteArray("editTCV1_1=+421905111222"));
+    QCOMPARE(lines[204], QByteArray("rbVST2_2=0"));
+    QCOMPARE(shown(r.out, "spinCas"), QByteArray("12"));
+    QCOMPARE(shown(r.out, "memoSMSNV1"), QByteArray("Quoted by hand"));
+    QCOMPARE(shown(r.out, "rbVST1_2"), QByteArray("1"));
+    QCOMPARE(shown(r.out, "editTCZSSMS_1"), QByteArray("\xe9\xe8"));
+}
+
+void TestCliFiles::edit() {
+    const QString p = path("w.tnl");
+    const QByteArray before = readAll(p);
+    const Run r = tarnel({"edit", p, "--set", "SPINCAS=7", "--set", "memoSMSV2=two\nlines", "--set",
+                          "editTCV1_1=", "--set", "rbvst1_1=1", "--set", "memoSMSV1= kept"});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QByteArray());
+    // Replaced where they stand (the emptied SMS list empties its input's texts too); the rest as it was.
+    QByteArray expected = before;
+    expected
+        .replace("editTCV1_1=+421905111222\r\neditTCV1_2=0905333444\r\n", "editTCV1_1=\r\neditTCV1_2=\r\n")
+        .replace("memoSMSV1=Alarm input 1\r\nmemoSMSV2=\r\n",
+                 "memoSMSV1=\" kept\"\r\nmemoSMSV2='two\\nlines'\r\n")
+        .replace("memoSMSNV1=\"Quoted by hand\"\r\n", "memoSMSNV1=\r\n")
+        .replace("  SPINCAS = 12 \r\n", "  SPINCAS =7\r\n")
+        .replace("rbVST1_1=0\r\nrbVST1_2=1\r\n", "rbVST1_1=1\r\nrbVST1_2=0\r\n");
+    QCOMPARE(readAll(p), expected);
+
+    const Run s = tarnel({"show", p});
+    QCOMPARE(shown(s.out, "spinCas"), QByteArray("7"));
+    QCOMPARE(shown(s.out, "memoSMSV2"), QByteArray("'two\\r\\nlines'"));
+    QCOMPARE(shown(s.out, "memoSMSV1"), QByteArray("\" kept\""));
+    QCOMPARE(shown(s.out, "editTCV1_2"), QByteArray("")); // the list closed up behind the emptied entry
+    QCOMPARE(shown(s.out, "rbVST1_1"), QByteArray("1"));
+    QCOMPARE(shown(s.out, "rbVST1_2"), QByteArray("0"));
+}
+
+void TestCliFiles::editOutput() {
+    const QByteArray before = readAll(path("w.tnl"));
+    const Run r = tarnel({"edit", path("none.tnl"), "--set", "editPOV1_1=0905", "-o", path("new.tnl")});
+    QCOMPARE(r.status, 0);
+    QVERIFY(!QFileInfo::exists(path("none.tnl")));
+    const QByteArray made = readAll(path("new.tnl"));
+    QCOMPARE(made.count("\r\n"), 223);
+    QVERIFY(made.contains("[POV]\r\neditPOV1_1=0905\r\neditPOV1_2=\r\n"));
+    QVERIFY(made.contains("[CAS]\r\nspinCas=\r\n")); // a missing file opens as an empty form
+
+    QCOMPARE(tarnel({"edit", path("w.tnl"), "--output", path("copy.tnl")}).status, 0);
+    // A new file of the same settings.
+    QCOMPARE(tarnel({"show", path("copy.tnl")}).out, tarnel({"show", path("w.tnl")}).out);
+    QVERIFY(readAll(path("copy.tnl")).startsWith("[TCV]\r\neditTCV1_1=+421905111222\r\n"));
+    QCOMPARE(readAll(path("w.tnl")), before);
+}
+
+void TestCliFiles::editFailure() {
+    const QByteArray before = readAll(path("w.tnl"));
+    const QString target = path("missing/folder/out.tnl");
+    const Run r = tarnel({"edit", path("w.tnl"), "--set", "spinCas=1", "-o", target});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err, "tarnel: Unable to write to " + target.toLocal8Bit() + "\n");
+    QCOMPARE(readAll(path("w.tnl")), before);
+}
+
+void TestCliFiles::image() {
+    const Run r = tarnel({"image", path("w.tnl"), "--clock", "26/02/28,23:59"});
+    QCOMPARE(r.status, 0);
+    const QList<QByteArray> lines = r.out.split('\n');
+    QCOMPARE(lines.size(), 252);
+    for (int i = 0; i < 251; ++i) {
+        QCOMPARE(lines[i].size(), 36);
+        QVERIFY(QByteArray::fromHex(lines[i]).toHex().toUpper() == lines[i]);
+    }
+    // Block 1 is the first ringing number of output 1: its length, then its digits.
+    QCOMPARE(lines[0], "00000A" + QByteArray("0911000111").toHex().toUpper() + QByteArray(10, '0'));
+    QVERIFY(lines[250].startsWith("8000" + QByteArray("26/02/28,23:59").toHex().toUpper()));
+    // Without --clock the local time now: the same frames but the clock's.
+    const Run now = tarnel({"image", path("w.tnl")});
+    QCOMPARE(now.status, 0);
+    QCOMPARE(now.out.left(250 * 37), r.out.left(250 * 37));
+}
+
+QTEST_GUILESS_MAIN(TestCliFiles)
+#include "tst_cli_files.moc"

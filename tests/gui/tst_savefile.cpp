@@ -1,0 +1,232 @@
+// Saving a file whole or not at all, reading one with a bound, and Open and Save of the form on disk.
+// Tests run as root, which ignores read-only bits, so failures come from paths that cannot be
+// written (a missing folder, a directory in the file's place) and from the save seam.
+#include "files/FileCommands.h"
+#include "files/SaveFile.h"
+
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace tarnel;
+
+Q_DECLARE_METATYPE(tarnel::SaveFile::Stage)
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(data), data.size());
+}
+
+QString message(const QString& path) {
+    return "Unable to write to " + path;
+}
+
+// The failure message, or "" when it worked.
+QString failure(const std::optional<std::string>& result) {
+    return QString::fromStdString(result.value_or(""));
+}
+
+bool isPipe(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+} // namespace
+
+class TestSaveFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void writes();
+    void failedStage_data();
+    void failedStage();
+    void unwritablePath_data();
+    void unwritablePath();
+    void stopBeforeCommit();
+    void read_data();
+    void read();
+    void saveAndOpen();
+    void saveFailureKeepsFile_data();
+    void saveFailureKeepsFile();
+    void openHugeFile();
+
+private:
+    QTemporaryDir* m_dir = nullptr;
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+};
+
+void TestSaveFile::init() {
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+}
+
+void TestSaveFile::cleanup() {
+    SaveFile::setHook({});
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+void TestSaveFile::writes() {
+    const QByteArray data("[A]\r\nk=\0\xff\r\n", 11);
+    const QString p = path("a.tnl");
+    writeFile(p, "old contents that are longer");
+    QCOMPARE(failure(SaveFile::write(p, std::string_view(data.constData(), data.size()))), QString());
+    QCOMPARE(readAll(p), data);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"a.tnl"});
+}
+
+void TestSaveFile::failedStage_data() {
+    QTest::addColumn<SaveFile::Stage>("stage");
+    QTest::newRow("open") << SaveFile::Stage::Open;
+    QTest::newRow("write half-way") << SaveFile::Stage::Write;
+    QTest::newRow("commit") << SaveFile::Stage::Commit;
+}
+
+// Whatever stage fails, the old file stays byte for byte and no temporary file is left behind.
+void TestSaveFile::failedStage() {
+    QFETCH(SaveFile::Stage, stage);
+    const QString p = path("a.tnl");
+    const QByteArray old("[A]\r\nk=old\r\n; mine\r\n");
+    writeFile(p, old);
+    SaveFile::setHook([stage](SaveFile::Stage s) { return s == stage; });
+    QCOMPARE(failure(SaveFile::write(p, std::string(5000, 'x'))), message(p));
+    QCOMPARE(readAll(p), old);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.tnl"});
+}
+
+void TestSaveFile::unwritablePath_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("folder does not exist") << "missing/folder/a.tnl";
+    QTest::newRow("a directory in its place") << "dir";
+}
+
+void TestSaveFile::unwritablePath() {
+    QFETCH(QString, name);
+    QVERIFY(QDir(m_dir->path()).mkdir("dir"));
+    writeFile(path("dir/inside"), "x");
+    const QString p = path(name);
+    QCOMPARE(failure(SaveFile::write(p, "[A]\r\n")), message(p));
+    QVERIFY(!QFileInfo::exists(path("missing")));
+    QVERIFY(QFileInfo(path("dir")).isDir());
+    QCOMPARE(QDir(path("dir")).entryList(QDir::Files | QDir::Hidden), QStringList{"inside"});
+}
+
+// Between write and commit the new text is all in a temporary file and the old file is untouched.
+void TestSaveFile::stopBeforeCommit() {
+    const QString p = path("a.tnl");
+    writeFile(p, "old");
+    QByteArray seen;
+    SaveFile::setHook([&](SaveFile::Stage s) {
+        if (s == SaveFile::Stage::Commit)
+            seen = readAll(p);
+        return false;
+    });
+    QCOMPARE(failure(SaveFile::write(p, "new")), QString());
+    QCOMPARE(seen, QByteArray("old"));
+    QCOMPARE(readAll(p), QByteArray("new"));
+}
+
+void TestSaveFile::read_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("regular file") << "a.tnl" << int(FileRead::Status::Read) << QByteArray("[A]\nk=v\0\n", 9);
+    QTest::newRow("empty file") << "empty.tnl" << int(FileRead::Status::Read) << QByteArray();
+    QTest::newRow("missing") << "none.tnl" << int(FileRead::Status::Missing) << QByteArray();
+    QTest::newRow("missing folder") << "none/a.tnl" << int(FileRead::Status::Missing) << QByteArray();
+    QTest::newRow("directory") << "dir" << int(FileRead::Status::Unreadable) << QByteArray();
+    QTest::newRow("pipe") << "fifo" << int(FileRead::Status::Unreadable) << QByteArray();
+    QTest::newRow("over the bound") << "big.tnl" << int(FileRead::Status::Unreadable) << QByteArray();
+}
+
+void TestSaveFile::read() {
+    QFETCH(QString, name);
+    QFETCH(int, status);
+    QFETCH(QByteArray, bytes);
+    writeFile(path("a.tnl"), QByteArray("[A]\nk=v\0\n", 9));
+    writeFile(path("empty.tnl"), QByteArray());
+    writeFile(path("big.tnl"), QByteArray(101, 'x'));
+    QVERIFY(QDir(m_dir->path()).mkdir("dir"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0); // opening it would block
+    const FileRead r = readFileBounded(path(name), 100);
+    QCOMPARE(int(r.status), status);
+    QCOMPARE(QByteArray::fromStdString(r.bytes), bytes);
+}
+
+void TestSaveFile::saveAndOpen() {
+    const QString p = path("form.tnl");
+    writeFile(p, "; kept\r\n[CAS]\r\nspinCas = 3\r\n");
+    Settings s;
+    s.setText("editPOV2_1", "0905");
+    s.setText("memoSMSZAP2", "on\r\nnow");
+    s.setText("spinCas", "23");
+    s.setChecked("rbVST2_2", true);
+    QCOMPARE(failure(saveSettingsFile(p, s)), QString());
+    const QByteArray file = readAll(p);
+    QVERIFY(file.startsWith("; kept\r\n[CAS]\r\nspinCas =23\r\n[TCV]\r\n"));
+
+    Settings opened;
+    openSettingsFile(p, opened);
+    for (int i = 0; i < Settings::count(); ++i) {
+        QCOMPARE(opened.text(i), s.text(i));
+        QCOMPARE(opened.isChecked(i), s.isChecked(i));
+    }
+}
+
+void TestSaveFile::saveFailureKeepsFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("failWrite");
+    QTest::newRow("write fails half-way") << "a.tnl" << true;
+    QTest::newRow("folder does not exist") << "missing/a.tnl" << false;
+    QTest::newRow("a directory in its place") << "dir" << false;
+    QTest::newRow("a pipe in its place") << "fifo" << false;
+}
+
+void TestSaveFile::saveFailureKeepsFile() {
+    QFETCH(QString, name);
+    QFETCH(bool, failWrite);
+    const QByteArray old("[CAS]\r\nspinCas=5\r\n");
+    writeFile(path("a.tnl"), old);
+    QVERIFY(QDir(m_dir->path()).mkdir("dir"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+    if (failWrite)
+        SaveFile::setHook([](SaveFile::Stage s) { return s == SaveFile::Stage::Write; });
+    Settings s;
+    QCOMPARE(failure(saveSettingsFile(path(name), s)), message(path(name)));
+    QCOMPARE(readAll(path("a.tnl")), old);
+    QVERIFY(isPipe(path("fifo")));
+}
+
+// A 50 MB file (sparse, so cheap) opens as an empty form without hanging; one over the bound too,
+// and a save onto that one refuses rather than drop what it holds.
+void TestSaveFile::openHugeFile() {
+    for (qint64 size : {qint64(50) * 1024 * 1024, MaxReadSize + 1}) {
+        const QString p = path("huge.tnl");
+        {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(size));
+        }
+        Settings s;
+        s.setText("spinCas", "5");
+        openSettingsFile(p, s);
+        QCOMPARE(s.text("spinCas"), std::string());
+        if (size > MaxReadSize) {
+            QCOMPARE(failure(saveSettingsFile(p, s)), message(p));
+            QCOMPARE(QFileInfo(p).size(), size);
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSaveFile)
+#include "tst_savefile.moc"
