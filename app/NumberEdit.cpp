@@ -1,0 +1,64 @@
+#include "app/NumberEdit.h"
+
+#include "app/TypedKey.h"
+
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace tarnel {
+
+NumberEdit::NumberEdit(int typingLimit, KeyFilter filter, QWidget* parent)
+    : QLineEdit(parent), m_limit(typingLimit), m_filter(filter) {
+    connect(this, &QLineEdit::textEdited, this, &NumberEdit::userEdited);
+}
+
+void NumberEdit::showText(const QString& text) {
+    m_shown = text;
+    if (QLineEdit::text() == text)
+        return;
+    const QSignalBlocker blocker(this);
+    setText(text);
+}
+
+void NumberEdit::keyPressEvent(QKeyEvent* event) {
+    const TypedKey typed = TypedKey::of(*event);
+    if (!typed.isCharacter) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (typed.isControl()) {
+        if (typed.filtered(m_filter).isEmpty())
+            event->accept(); // dropped
+        else
+            QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    QString kept = typed.filtered(m_filter);
+    const auto room = m_limit - (text().size() - selectedText().size());
+    if (kept.isEmpty() || room <= 0)
+        return;
+    kept.truncate(room);
+    insert(kept);
+}
+
+void NumberEdit::userEdited(const QString& text) {
+    QString now = text;
+    // Pasted or dropped text: keep no more than the limit allows, as the field's own limit would.
+    const auto allowed = std::max<qsizetype>(m_limit, m_shown.size());
+    if (now.size() > allowed && now.size() > m_shown.size()) {
+        const auto excess = now.size() - allowed;
+        const auto cursor = cursorPosition();
+        const auto from = std::max<qsizetype>(0, cursor - excess);
+        now.remove(from, excess);
+        const QSignalBlocker blocker(this);
+        setText(now);
+        setCursorPosition(static_cast<int>(from));
+    }
+    m_shown = now;
+    emit edited(now);
+}
+
+} // namespace tarnel

@@ -1,0 +1,93 @@
+// The main window fHlavny: a view of the settings form model, built from the settings inventory,
+// with the port list and the five command buttons. Every setting control's objectName is the
+// setting's name; typing goes into Settings::setText and model changes come back through the
+// model's listener, so every writer (typing, Clear, Open, read frames) sees the same cascades.
+#pragma once
+
+#include "app/Settings.h"
+#include "image/ConfigImage.h"
+
+#include <QWidget>
+
+#include <string_view>
+#include <vector>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace tarnel {
+
+class PageControl;
+class TfNacitat;
+class TfOdoslat;
+
+class TfHlavny : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfHlavny(QWidget* parent = nullptr);
+    ~TfHlavny() override;
+
+    // The settings form. Write through settings().setText / setChecked: the window follows. The
+    // window owns the model's listener; do not replace it.
+    Settings& settings() { return m_settings; }
+    const Settings& settings() const { return m_settings; }
+
+    // The control of a setting, letter case ignored ("spinCAS" finds spinCas); nullptr when unknown.
+    QWidget* settingWidget(std::string_view name) const;
+    QWidget* settingWidget(int index) const;
+    // The label standing beside a setting control (its buddy is that control); nullptr when none.
+    QLabel* settingLabel(int index) const;
+
+    // Handlers.
+    void FormCreate();
+    void btnVycistitClick();
+    void btnUlozitClick();
+    void btnOtvoritClick();
+    void btnNacitatClick();
+    void btnOdoslatClick();
+    void comboPortChange();
+
+    // The configuration image a write transfer sends.
+    ConfigImage ConfigBlocks;
+
+    // The two progress dialogs, created by the start-up after the main window.
+    TfOdoslat* fOdoslat = nullptr;
+    TfNacitat* fNacitat = nullptr;
+
+    QComboBox* comboPort = nullptr;
+    QPushButton* btnVycistit = nullptr;
+    QPushButton* btnUlozit = nullptr;
+    QPushButton* btnOtvorit = nullptr;
+    QPushButton* btnNacitat = nullptr;
+    QPushButton* btnOdoslat = nullptr;
+
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QGroupBox* GroupBox5 = nullptr;
+    QGroupBox* GroupBox6 = nullptr;
+    PageControl* PageControl1 = nullptr; // inputs
+    PageControl* PageControl2 = nullptr; // output texts
+    PageControl* PageControl3 = nullptr; // controlling numbers
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildFrame();
+    void buildSettings();
+    void buildCommands();
+    QWidget* pageOf(Place place) const;
+    void refresh(int index);
+    void userEdited(int index, const QString& text);
+
+    Settings m_settings;
+    std::vector<QWidget*> m_widgets; // by inventory index
+    std::vector<QLabel*> m_labels;   // by inventory index
+    std::vector<QWidget*> m_pages;   // by Place
+    bool m_shownOnce = false;
+};
+
+} // namespace tarnel

@@ -1,0 +1,52 @@
+#include "link/TfNacitat.h"
+
+#include <QHideEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace tarnel {
+
+TfNacitat::TfNacitat(QWidget* parent)
+    : ProgressDialog(QStringLiteral("Read data from dialer"), PollIntervalMs, parent) {
+    setObjectName(QStringLiteral("fNacitat"));
+    connect(timerStart, &QTimer::timeout, this, &TfNacitat::timerStartTimer);
+    connect(btnStorno, &QPushButton::clicked, this, &TfNacitat::btnStornoClick);
+    FormCreate();
+}
+
+void TfNacitat::FormCreate() {
+    Gauge1->setMaximum(GaugeMaximum);
+    Gauge1->setValue(0);
+}
+
+void TfNacitat::showEvent(QShowEvent* event) {
+    ProgressDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfNacitat::hideEvent(QHideEvent* event) {
+    ProgressDialog::hideEvent(event);
+    if (!event->spontaneous())
+        FormHide();
+}
+
+void TfNacitat::FormShow() {
+    // The read transfer starts its poll timer here.
+}
+
+void TfNacitat::timerStartTimer() {
+    // A poll tick of the read transfer.
+}
+
+void TfNacitat::FormHide() {
+    // The read transfer ends here: timer stopped, port closed.
+}
+
+void TfNacitat::btnStornoClick() {
+    done(QDialog::Rejected);
+}
+
+} // namespace tarnel

@@ -1,0 +1,28 @@
+// The read-progress dialog shown modally while the read transfer runs; created once at start-up.
+#pragma once
+
+#include "link/ProgressDialog.h"
+
+namespace tarnel {
+
+class TfNacitat : public ProgressDialog {
+    Q_OBJECT
+public:
+    static constexpr int PollIntervalMs = 250;
+    static constexpr int GaugeMaximum = 257;
+
+    explicit TfNacitat(QWidget* parent = nullptr);
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void timerStartTimer();
+    void FormHide();
+    void btnStornoClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+};
+
+} // namespace tarnel

@@ -1,0 +1,52 @@
+#include "link/TfOdoslat.h"
+
+#include <QHideEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace tarnel {
+
+TfOdoslat::TfOdoslat(QWidget* parent)
+    : ProgressDialog(QStringLiteral("Send data to dialer"), PollIntervalMs, parent) {
+    setObjectName(QStringLiteral("fOdoslat"));
+    connect(timerStart, &QTimer::timeout, this, &TfOdoslat::timerStartTimer);
+    connect(btnStorno, &QPushButton::clicked, this, &TfOdoslat::btnStornoClick);
+    FormCreate();
+}
+
+void TfOdoslat::FormCreate() {
+    Gauge1->setMaximum(GaugeMaximum);
+    Gauge1->setValue(0);
+}
+
+void TfOdoslat::showEvent(QShowEvent* event) {
+    ProgressDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfOdoslat::hideEvent(QHideEvent* event) {
+    ProgressDialog::hideEvent(event);
+    if (!event->spontaneous())
+        FormHide();
+}
+
+void TfOdoslat::FormShow() {
+    // The write transfer starts its poll timer here.
+}
+
+void TfOdoslat::timerStartTimer() {
+    // A poll tick of the write transfer.
+}
+
+void TfOdoslat::FormHide() {
+    // The write transfer ends here: timer stopped, port closed.
+}
+
+void TfOdoslat::btnStornoClick() {
+    done(QDialog::Rejected);
+}
+
+} // namespace tarnel

@@ -1,0 +1,28 @@
+// The send-progress dialog shown modally while the write transfer runs; created once at start-up.
+#pragma once
+
+#include "link/ProgressDialog.h"
+
+namespace tarnel {
+
+class TfOdoslat : public ProgressDialog {
+    Q_OBJECT
+public:
+    static constexpr int PollIntervalMs = 500;
+    static constexpr int GaugeMaximum = 251;
+
+    explicit TfOdoslat(QWidget* parent = nullptr);
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void timerStartTimer();
+    void FormHide();
+    void btnStornoClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+};
+
+} // namespace tarnel
