@@ -1,0 +1,80 @@
+#include "files/FileDialogs.h"
+
+#include <QFileDialog>
+
+namespace tarnel {
+
+namespace {
+
+std::optional<QString>& nextFileName() {
+    static std::optional<QString> next;
+    return next;
+}
+
+QString& lastOpen() {
+    static QString name;
+    return name;
+}
+
+QString& lastSave() {
+    static QString name;
+    return name;
+}
+
+} // namespace
+
+void FileDialogs::configure(QFileDialog& dialog, bool save, const QString& lastName) {
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // Any name may be typed into Open too: a file that is not there opens as an empty form.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !save);
+    dialog.setNameFilters({"Tarnel files (*.tnl)", "All files (*.*)"});
+    dialog.selectNameFilter("Tarnel files (*.tnl)");
+    dialog.setDefaultSuffix("tnl");
+    if (!lastName.isEmpty())
+        dialog.selectFile(lastName);
+}
+
+QString FileDialogs::choose(QWidget* parent, bool save, QString& lastName) {
+    QString name;
+    if (nextFileName()) {
+        name = *nextFileName();
+        nextFileName().reset();
+    } else {
+        QFileDialog dialog(parent);
+        configure(dialog, save, lastName);
+        if (dialog.exec() == QDialog::Accepted)
+            name = dialog.selectedFiles().value(0);
+    }
+    if (!name.isEmpty())
+        lastName = name;
+    return name;
+}
+
+QString FileDialogs::getOpenFileName(QWidget* parent) {
+    return choose(parent, false, lastOpen());
+}
+
+QString FileDialogs::getSaveFileName(QWidget* parent) {
+    return choose(parent, true, lastSave());
+}
+
+void FileDialogs::setNextFileName(const QString& name) {
+    nextFileName() = name;
+}
+
+QString FileDialogs::lastOpenFileName() {
+    return lastOpen();
+}
+
+QString FileDialogs::lastSaveFileName() {
+    return lastSave();
+}
+
+void FileDialogs::forgetLastFileNames() {
+    lastOpen().clear();
+    lastSave().clear();
+    nextFileName().reset();
+}
+
+} // namespace tarnel
