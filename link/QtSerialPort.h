@@ -1,0 +1,47 @@
+// The serial port over a real device (QSerialPort): the link's fixed line settings, direct writes
+// that wait for completion, and the receive event on the thread that owns the port.
+#pragma once
+
+#include "link/SerialPort.h"
+
+#include <QSerialPort>
+
+#include <optional>
+#include <string>
+
+namespace tarnel {
+
+// Open failures, as the link reports them. errorNumber and systemText are the system's (errno and
+// its text on Linux). On Linux a permission failure adds a line on how to get access.
+std::string deviceNotFoundMessage(const std::string& name);
+std::string cannotOpenMessage(const std::string& name, int errorNumber, const std::string& systemText,
+                              bool permissionDenied);
+
+class QtSerialPort : public SerialPort {
+public:
+    QtSerialPort();
+    ~QtSerialPort() override;
+
+    // name: "ttyUSB0" or "COM3" (the device of that name) or a path ("/dev/pts/5"). An open port is
+    // closed first. 9600 8N1, no flow control, DTR and RTS low right after the open.
+    std::optional<std::string> open(const std::string& name) override;
+    void close() override;
+    bool isOpen() const override;
+    // Waits up to WriteTimeoutMs for the bytes to be out; an incomplete write is discarded and
+    // counts 0. Bytes that arrive meanwhile are handed on after the write, never from inside it.
+    int write(const std::uint8_t* data, int n) override;
+    std::string lastError() const override { return m_lastError; }
+
+private:
+    void readArrived();
+    void deliverLater();
+    void errorOccurred(QSerialPort::SerialPortError error);
+
+    QSerialPort m_port;
+    std::string m_name;
+    std::string m_lastError;
+    bool m_inWrite = false;
+    bool m_deliveryQueued = false;
+};
+
+} // namespace tarnel
