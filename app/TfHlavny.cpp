@@ -1,10 +1,13 @@
 #include "app/TfHlavny.h"
 
+#include "app/Dialogs.h"
 #include "app/DisplayText.h"
 #include "app/NumberEdit.h"
 #include "app/PageControl.h"
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
+#include "files/FileCommands.h"
+#include "files/FileDialogs.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -448,11 +451,18 @@ void TfHlavny::btnVycistitClick() {
 }
 
 void TfHlavny::btnUlozitClick() {
-    // Save a configuration file.
+    const QString name = FileDialogs::getSaveFileName(this);
+    if (name.isEmpty())
+        return;
+    if (const auto failure = saveSettingsFile(name, m_settings))
+        reportError(this, *failure);
 }
 
 void TfHlavny::btnOtvoritClick() {
-    // Open a configuration file.
+    const QString name = FileDialogs::getOpenFileName(this);
+    if (name.isEmpty())
+        return;
+    openSettingsFile(name, m_settings); // never fails; a missing file empties the form
 }
 
 void TfHlavny::btnNacitatClick() {

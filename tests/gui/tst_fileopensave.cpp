@@ -1,0 +1,198 @@
+// The window's Save and Open commands, through the pre-answered file dialogs and the message seam.
+#include "app/Dialogs.h"
+#include "app/SpinField.h"
+#include "app/TextMemo.h"
+#include "app/TfHlavny.h"
+#include "files/FileDialogs.h"
+#include "files/SaveFile.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace tarnel;
+
+namespace {
+
+QString textOf(QWidget* w) {
+    if (auto* edit = qobject_cast<QLineEdit*>(w))
+        return edit->text();
+    if (auto* memo = qobject_cast<TextMemo*>(w))
+        return memo->text();
+    if (auto* spin = qobject_cast<SpinField*>(w))
+        return spin->text();
+    return {};
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+// Something in every control: full lists, texts the file must store in its own form, radio buttons.
+void fillForm(Settings& s) {
+    for (const NumberListInfo& list : numberLists())
+        for (int k = 1; k <= list.length; ++k)
+            s.setText(numberEntryIndex(list.id, k), std::to_string(static_cast<int>(list.id) * 1000 + k));
+    const char* texts[] = {"Alarm\r\ninput 1", " leading",    "trailing\t", "\"quoted\"",
+                           "'a\\nb'",          "C:\\new\r\n", "ON",         "\xe8\xe1"};
+    int t = 0;
+    for (int i = 0; i < Settings::count(); ++i) {
+        const SettingInfo& info = Settings::info(i);
+        if (info.kind == SettingKind::TextEntry)
+            s.setText(i, texts[t++ % 8]);
+        else if (info.kind == SettingKind::CodeEntry)
+            s.setText(i, std::to_string(i));
+        else if (info.kind == SettingKind::SpinField)
+            s.setText(i, std::to_string(i % 24));
+    }
+    s.setText("spinCas", "999");
+    s.setChecked("rbVST1_2", true);
+    s.setChecked("rbVST2_1", false);
+}
+
+} // namespace
+
+class TestFileOpenSave : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void saveThenOpen();
+    void saveOntoExisting();
+    void failedSave_data();
+    void failedSave();
+    void cancel();
+    void openMissingFile();
+
+private:
+    QTemporaryDir* m_dir = nullptr;
+    QList<MessageRequest> m_messages;
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+};
+
+void TestFileOpenSave::init() {
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    m_messages.clear();
+    Dialogs::setMessageHook([this](const MessageRequest& r) { m_messages << r; });
+    FileDialogs::forgetLastFileNames();
+}
+
+void TestFileOpenSave::cleanup() {
+    Dialogs::setMessageHook({});
+    SaveFile::setHook({});
+    FileDialogs::forgetLastFileNames();
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+// Save then Open in a fresh window restores every control, as the model holds it and as shown.
+void TestFileOpenSave::saveThenOpen() {
+    TfHlavny saved;
+    fillForm(saved.settings());
+    FileDialogs::setNextFileName(path("form.tnl"));
+    saved.btnUlozit->click();
+    QVERIFY(m_messages.isEmpty());
+    QVERIFY(QFileInfo::exists(path("form.tnl")));
+
+    TfHlavny opened;
+    FileDialogs::setNextFileName(path("form.tnl"));
+    opened.btnOtvorit->click();
+    QVERIFY(m_messages.isEmpty());
+    for (int i = 0; i < Settings::count(); ++i) {
+        const ControlState& a = saved.settings().state(i);
+        const ControlState& b = opened.settings().state(i);
+        const char* name = Settings::info(i).name.c_str();
+        QVERIFY2(a.text == b.text && a.checked == b.checked, name);
+        QVERIFY2(a.enabled == b.enabled && a.grey == b.grey, name);
+        QWidget* w = opened.settingWidget(i);
+        if (auto* radio = qobject_cast<QRadioButton*>(w))
+            QVERIFY2(radio->isChecked() == b.checked, name);
+        else
+            QVERIFY2(textOf(w) == textOf(saved.settingWidget(i)), name);
+    }
+    QCOMPARE(opened.settings().text("memoSMSV1"), std::string("Alarm\r\ninput 1"));
+    QCOMPARE(FileDialogs::lastSaveFileName(), path("form.tnl"));
+    QCOMPARE(FileDialogs::lastOpenFileName(), path("form.tnl"));
+}
+
+void TestFileOpenSave::saveOntoExisting() {
+    const QByteArray mine = "; mine\r\n[Other]\r\nx=1\r\n[CAS]\r\nspinCas = 4\r\n";
+    writeFile(path("a.tnl"), mine);
+    TfHlavny w;
+    w.settings().setText("spinCas", "7");
+    FileDialogs::setNextFileName(path("a.tnl"));
+    w.btnUlozitClick();
+    QVERIFY(
+        readAll(path("a.tnl")).startsWith("; mine\r\n[Other]\r\nx=1\r\n[CAS]\r\nspinCas =7\r\n[TCV]\r\n"));
+}
+
+void TestFileOpenSave::failedSave_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("failWrite");
+    QTest::newRow("write fails half-way") << "a.tnl" << true;
+    QTest::newRow("folder does not exist") << "missing/a.tnl" << false;
+}
+
+// The error box says so, and the old file stays whole.
+void TestFileOpenSave::failedSave() {
+    QFETCH(QString, name);
+    QFETCH(bool, failWrite);
+    const QByteArray old = "[CAS]\r\nspinCas=3\r\n";
+    writeFile(path("a.tnl"), old);
+    if (failWrite)
+        SaveFile::setHook([](SaveFile::Stage s) { return s == SaveFile::Stage::Write; });
+    TfHlavny w;
+    w.settings().setText("spinCas", "9");
+    FileDialogs::setNextFileName(path(name));
+    w.btnUlozitClick();
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].text, "Unable to write to " + path(name));
+    QCOMPARE(m_messages[0].icon, QMessageBox::Critical);
+    QCOMPARE(m_messages[0].caption, ApplicationTitle);
+    QCOMPARE(readAll(path("a.tnl")), old);
+    QCOMPARE(w.settings().text("spinCas"), std::string("9")); // the form as it was
+}
+
+void TestFileOpenSave::cancel() {
+    writeFile(path("a.tnl"), "[CAS]\r\nspinCas=3\r\n");
+    TfHlavny w;
+    w.settings().setText("editTCV1_1", "123");
+    FileDialogs::setNextFileName(QString());
+    w.btnUlozitClick();
+    FileDialogs::setNextFileName(QString());
+    w.btnOtvoritClick();
+    QCOMPARE(w.settings().text("editTCV1_1"), std::string("123"));
+    QCOMPARE(w.settings().text("spinCas"), std::string("0"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"a.tnl"});
+    QCOMPARE(readAll(path("a.tnl")), QByteArray("[CAS]\r\nspinCas=3\r\n"));
+    QVERIFY(m_messages.isEmpty());
+}
+
+// A name that is not there empties the form, with no message.
+void TestFileOpenSave::openMissingFile() {
+    TfHlavny w;
+    fillForm(w.settings());
+    FileDialogs::setNextFileName(path("none.tnl"));
+    w.btnOtvoritClick();
+    QVERIFY(m_messages.isEmpty());
+    for (int i = 0; i < Settings::count(); ++i) {
+        QVERIFY(w.settings().text(i).empty());
+        QVERIFY(!w.settings().isChecked(i));
+    }
+    QCOMPARE(textOf(w.settingWidget("spinCas")), QString());
+    QVERIFY(!qobject_cast<QRadioButton*>(w.settingWidget("rbVST1_1"))->isChecked());
+    QVERIFY(!QFileInfo::exists(path("none.tnl")));
+}
+
+QTEST_MAIN(TestFileOpenSave)
+#include "tst_fileopensave.moc"
