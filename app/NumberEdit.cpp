@@ -2,6 +2,7 @@
 
 #include "app/TypedKey.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
@@ -36,12 +37,27 @@ void NumberEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
-    QString kept = typed.filtered(m_filter);
-    const auto room = m_limit - (text().size() - selectedText().size());
-    if (kept.isEmpty() || room <= 0)
+    const QString kept = typable(typed.text);
+    if (!kept.isEmpty())
+        insert(kept);
+}
+
+void NumberEdit::inputMethodEvent(QInputMethodEvent* event) {
+    // Letters composed by an input method arrive here, not as key presses.
+    if (event->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
         return;
-    kept.truncate(room);
-    insert(kept);
+    }
+    QInputMethodEvent kept(event->preeditString(), event->attributes());
+    kept.setCommitString(typable(event->commitString()), event->replacementStart(),
+                         event->replacementLength());
+    QLineEdit::inputMethodEvent(&kept);
+}
+
+QString NumberEdit::typable(const QString& typed) const {
+    const QString kept = TypedKey{true, typed}.filtered(m_filter);
+    const auto room = m_limit - (text().size() - selectedText().size());
+    return room <= 0 ? QString() : kept.left(room);
 }
 
 void NumberEdit::userEdited(const QString& text) {

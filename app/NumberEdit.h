@@ -24,8 +24,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    QString typable(const QString& typed) const; // what of the typed text the filter and the limit let in
     void userEdited(const QString& text);
 
     int m_limit;

@@ -5,6 +5,7 @@
 #include "app/TypedKey.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -110,8 +111,32 @@ void SpinField::keyPressEvent(QKeyEvent* event) {
         QAbstractSpinBox::keyPressEvent(event);
         return;
     }
-    const QString kept = typed.filtered(&onlyDigits);
-    if (enter || kept.size() != typed.text.size()) {
+    if (enter) {
+        beep();
+        return;
+    }
+    typeDigits(typed.text);
+}
+
+void SpinField::inputMethodEvent(QInputMethodEvent* event) {
+    // Characters composed by an input method arrive here, not as key presses.
+    if (!event->commitString().isEmpty())
+        typeDigits(event->commitString());
+    event->accept();
+}
+
+bool SpinField::event(QEvent* event) {
+    // The spin box hands input-method text straight to its line edit; take it first.
+    if (event->type() == QEvent::InputMethod) {
+        inputMethodEvent(static_cast<QInputMethodEvent*>(event));
+        return true;
+    }
+    return QAbstractSpinBox::event(event);
+}
+
+void SpinField::typeDigits(const QString& typed) {
+    const QString kept = TypedKey{true, typed}.filtered(&onlyDigits);
+    if (kept.size() != typed.size()) {
         beep();
         return;
     }

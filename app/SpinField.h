@@ -32,12 +32,15 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    bool event(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     StepEnabled stepEnabled() const override;
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
 
 private:
+    void typeDigits(const QString& typed); // digits go in up to the limit; anything else beeps
     void setTextByUser(const QString& text);
     static void beep();
 

@@ -2,6 +2,7 @@
 
 #include "app/TypedKey.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -42,11 +43,28 @@ void TextMemo::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
+    const QString typedIn = typable(typed.text);
+    if (!typedIn.isEmpty())
+        insertPlainText(typedIn);
+}
+
+void TextMemo::inputMethodEvent(QInputMethodEvent* event) {
+    // Letters composed by an input method arrive here, not as key presses.
+    if (event->commitString().isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent kept(event->preeditString(), event->attributes());
+    kept.setCommitString(typable(event->commitString()), event->replacementStart(),
+                         event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&kept);
+}
+
+QString TextMemo::typable(const QString& typed) const {
+    const QString kept = TypedKey{true, typed}.filtered(m_filter);
     const QTextCursor cursor = textCursor();
     const auto room = m_limit - (toPlainText().size() - (cursor.selectionEnd() - cursor.selectionStart()));
-    if (kept.isEmpty() || room <= 0)
-        return;
-    insertPlainText(kept.left(room));
+    return room <= 0 ? QString() : kept.left(room);
 }
 
 void TextMemo::userChanged() {

@@ -25,8 +25,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
+    QString typable(const QString& typed) const; // what of the typed text the filter and the limit let in
     void userChanged();
 
     int m_limit;

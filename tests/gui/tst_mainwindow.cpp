@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHelpEvent>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +79,8 @@ private slots:
     void typingOpensNextEntry();
     void typingIntoGreyText();
     void memoDropsEnterAndTab();
+    void inputMethodText_data();
+    void inputMethodText();
     void programmaticWriteKeptWhole();
     void pasteCutToLimit();
     void refreshIsNoEdit();
@@ -305,6 +308,38 @@ void TestMainWindow::memoDropsEnterAndTab() {
     QTest::keyClick(memo, Qt::Key_Backspace);
     QTest::keyClicks(memo, "d");
     QCOMPARE(textOf(memo), QStringLiteral("abd"));
+}
+
+void TestMainWindow::inputMethodText_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("number entry") << "editTCV1_1" << QString::fromUtf8("+4č2") << "+42" << 0;
+    QTest::newRow("sms text") << "memoSMSV2" << QString::fromUtf8("Poplach ž") << "Poplach " << 0;
+    QTest::newRow("spin digits") << "spinINTERVAL"
+                                 << "12"
+                                 << "12" << 0;
+    QTest::newRow("spin letter beeps") << "spinINTERVAL" << QString::fromUtf8("é") << "" << 1;
+}
+
+void TestMainWindow::inputMethodText() {
+    QFETCH(QString, name);
+    QFETCH(QString, commit);
+    QFETCH(QString, expected);
+    QFETCH(int, beeps);
+    int beeped = 0;
+    SpinField::setBeepHook([&] { ++beeped; });
+    TfHlavny w;
+    w.settings().setText(name.toStdString(), "");
+    QWidget* c = w.settingWidget(name.toStdString());
+    QInputMethodEvent event;
+    event.setCommitString(commit);
+    QApplication::sendEvent(c, &event);
+    SpinField::setBeepHook({});
+    QCOMPARE(textOf(c), expected);
+    QCOMPARE(QString::fromStdString(w.settings().text(name.toStdString())), expected);
+    QCOMPARE(beeped, beeps);
 }
 
 void TestMainWindow::programmaticWriteKeptWhole() {
