@@ -5,6 +5,7 @@
 #include "app/TypedKey.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -148,7 +149,10 @@ void SpinField::typeDigits(const QString& typed) {
 }
 
 void SpinField::focusOutEvent(QFocusEvent* event) {
-    setTextByUser(toDisplayText(clampSpinText(fromDisplayText(lineEdit()->text()), m_maximum)));
+    // Leaving the field for another control clamps; the window losing activation or a context
+    // menu opening does not take the focus from the field.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        setTextByUser(toDisplayText(clampSpinText(fromDisplayText(lineEdit()->text()), m_maximum)));
     QAbstractSpinBox::focusOutEvent(event);
 }
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QHelpEvent>
 #include <QInputMethodEvent>
@@ -91,6 +92,7 @@ private slots:
     void spinKeys_data();
     void spinKeys();
     void spinArrowButtons();
+    void spinKeepsTextWhenWindowDeactivates();
     void clearButton();
     void altShortcuts_data();
     void altShortcuts();
@@ -574,6 +576,18 @@ void TestMainWindow::spinArrowButtons() {
     QCOMPARE(w.settings().text("SpinCASRELE1"), std::string("2"));
     QTest::mouseClick(spin, Qt::LeftButton, {}, down);
     QCOMPARE(w.settings().text("SpinCASRELE1"), std::string("1"));
+}
+
+void TestMainWindow::spinKeepsTextWhenWindowDeactivates() {
+    TfHlavny w;
+    auto* spin = w.settingWidget("SpinCASRELE1");
+    w.settings().setText("SpinCASRELE1", "999");
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(spin, &away);
+    QCOMPARE(w.settings().text("SpinCASRELE1"), std::string("999"));
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(spin, &leave);
+    QCOMPARE(w.settings().text("SpinCASRELE1"), std::string("255"));
 }
 
 void TestMainWindow::clearButton() {
