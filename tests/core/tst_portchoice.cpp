@@ -1,0 +1,54 @@
+// The start-up's choice of the remembered port.
+#include "link/PortChoice.h"
+
+#include <QtTest>
+
+using namespace tarnel;
+
+Q_DECLARE_METATYPE(std::optional<tarnel::StoredPort>)
+
+class TestPortChoice : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rememberedPortIndex_data();
+    void rememberedPortIndex();
+};
+
+void TestPortChoice::rememberedPortIndex_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<std::optional<StoredPort>>("stored");
+    QTest::addColumn<int>("index");
+    const QStringList three{"COM1", "COM3", "COM4"};
+    using S = std::optional<StoredPort>;
+    QTest::newRow("empty list") << QStringList() << S(StoredPort{"COM1", 0}) << -1;
+    QTest::newRow("empty list, nothing stored") << QStringList() << S(StoredPort{}) << -1;
+    QTest::newRow("no stored values") << three << S(StoredPort{}) << 0;
+    QTest::newRow("storage cannot be opened") << three << S() << 0;
+    QTest::newRow("remembered at its place") << three << S(StoredPort{"COM3", 1}) << 1;
+    QTest::newRow("remembered, last entry") << three << S(StoredPort{"COM4", 2}) << 2;
+    QTest::newRow("remembered first") << three << S(StoredPort{"COM1", 0}) << 0;
+    QTest::newRow("name now at another position")
+        << QStringList{"COM1", "COM2", "COM3", "COM4"} << S(StoredPort{"COM3", 1}) << 0;
+    QTest::newRow("position beyond the end") << three << S(StoredPort{"COM4", 3}) << 0;
+    QTest::newRow("position far beyond") << three << S(StoredPort{"COM4", 1000}) << 0;
+    QTest::newRow("negative position") << three << S(StoredPort{"COM3", -1}) << 0;
+    QTest::newRow("position only") << three << S(StoredPort{"", 2}) << 0;
+    QTest::newRow("case counts") << three << S(StoredPort{"com3", 1}) << 0;
+    QTest::newRow("no trimming") << three << S(StoredPort{"COM3 ", 1}) << 0;
+    QTest::newRow("demo dialer") << QStringList{"ttyUSB0", "Demo dialer (simulated)"}
+                                 << S(StoredPort{"Demo dialer (simulated)", 1}) << 1;
+}
+
+void TestPortChoice::rememberedPortIndex() {
+    QFETCH(QStringList, names);
+    QFETCH(std::optional<StoredPort>, stored);
+    QFETCH(int, index);
+    std::vector<std::string> list;
+    for (const QString& n : names)
+        list.push_back(n.toStdString());
+    QCOMPARE(tarnel::rememberedPortIndex(list, stored), index);
+}
+
+QTEST_APPLESS_MAIN(TestPortChoice)
+#include "tst_portchoice.moc"
