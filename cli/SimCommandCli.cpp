@@ -94,6 +94,18 @@ int runSim(const CliCommand& command, const std::vector<std::string>& args) {
     return ExitOk;
 }
 
+std::string indented(const std::string& lines) {
+    std::string out;
+    std::size_t from = 0;
+    while (from < lines.size()) {
+        const std::size_t end = lines.find('\n', from);
+        const std::size_t stop = end == std::string::npos ? lines.size() : end + 1;
+        out += "    " + lines.substr(from, stop - from);
+        from = stop;
+    }
+    return out;
+}
+
 const std::string simUsage =
     std::string(
         "Usage: tarnel sim [--link PATH] [--memory FILE] [--baud N] [--fault FAULT]...\n"
@@ -105,8 +117,10 @@ const std::string simUsage =
         "  --memory FILE   load the dialer's memory from FILE if it exists; save it there after each\n"
         "                  completed write and on exit\n"
         "  --baud N        pace the answers at N baud, 10 bits a byte (default 9600; 0: no pacing)\n"
-        "  --fault FAULT   make a fault; may be given more than once:\n") +
-    faultHelp();
+        "  --fault FAULT   make a fault; may be given more than once. A transfer counts its\n"
+        "                  frames from its own handshake answer.\n") +
+    indented(faultHelp()) +
+    "\nExample: tarnel sim --baud 0 --link /tmp/dialer --fault split --fault silence=37\n";
 
 } // namespace
 
