@@ -192,6 +192,20 @@ const IniDocument::KeyEntry* IniDocument::findKey(std::string_view section, std:
     return it == s->keys.end() ? nullptr : &it->second;
 }
 
+std::vector<std::pair<std::string, std::vector<std::string>>> IniDocument::sectionsAndKeys() const {
+    std::vector<std::pair<std::string, std::vector<std::string>>> all;
+    all.reserve(m_sectionIndex.size());
+    for (const auto& [name, section] : m_sectionIndex) {
+        if (!section->indexed)
+            indexSection(*section);
+        auto& [sectionName, keys] = all.emplace_back(std::string(name), std::vector<std::string>());
+        keys.reserve(section->keys.size());
+        for (const auto& entry : section->keys)
+            keys.emplace_back(entry.first);
+    }
+    return all;
+}
+
 std::string IniDocument::storedValue(const KeyEntry& entry) const {
     if (entry.added)
         return entry.added->stored;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tarnel {
@@ -53,6 +54,10 @@ public:
     void writeBool(std::string_view section, std::string_view key, bool flag) {
         writeString(section, key, flag ? "1" : "0");
     }
+
+    // Every section and its keys as a reader finds them (first occurrences only), in no particular
+    // order: for tools and tests that walk a whole file.
+    std::vector<std::pair<std::string, std::vector<std::string>>> sectionsAndKeys() const;
 
     // The whole file as it would be written: the original bytes with the changes made so far, in the
     // file's own encoding (UTF-16LE files stay UTF-16LE).
