@@ -16,6 +16,9 @@ extern const CliCommand showCommand;
 extern const CliCommand editCommand;
 extern const CliCommand imageCommand;
 extern const CliCommand simCommand;
+extern const CliCommand portsCommand;
+extern const CliCommand writeCommand;
+extern const CliCommand readCommand;
 
 } // namespace tarnel
 
@@ -24,10 +27,7 @@ namespace {
 using namespace tarnel;
 
 const CliCommand* const commands[] = {
-    &showCommand,
-    &editCommand,
-    &imageCommand,
-    &simCommand,
+    &showCommand, &editCommand, &imageCommand, &simCommand, &portsCommand, &writeCommand, &readCommand,
 };
 
 void printToolHelp(std::FILE* out) {

@@ -1,0 +1,62 @@
+// The command line's stand-in for a progress dialog: the machine's two timers as QTimers, a
+// progress bar on stderr when it is a terminal, and a wait for the handshake, since a command line
+// has no Cancel button.
+#pragma once
+
+#include "link/TransferHost.h"
+#include "link/TransferMachine.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <optional>
+#include <string>
+
+namespace tarnel {
+
+class CliTransferHost : public TransferHost {
+public:
+    struct Options {
+        int pollIntervalMs = 0;  // WritePollIntervalMs or ReadPollIntervalMs
+        int gaugeMax = 0;        // WriteGaugeMax or ReadGaugeMax
+        int handshakeWaitMs = 0; // give up when no handshake answer came within this
+        std::string portName;    // for the message when it did not
+        bool progress = false;   // draw the bar (stderr is a terminal)
+    };
+
+    CliTransferHost(TransferMachine& machine, Options options);
+
+    // Shows the dialog (FormShow) and runs the event loop until the machine closes it. The outcome;
+    // message() says why when it is not Completed.
+    TransferOutcome run();
+    const std::string& message() const { return m_message; }
+
+    void setStatus(const std::string& text) override;
+    void setGauge(int value) override;
+    void setCancelVisible(bool visible) override;
+    void startPollTimer() override { m_poll.start(); }
+    void stopPollTimer() override { m_poll.stop(); }
+    void startSilenceTimer(int ms) override { m_silence.start(ms); }
+    void stopSilenceTimer() override { m_silence.stop(); }
+    void showWritingNotComplete() override;
+    void reportFailure(const std::string& message) override { m_message = message; }
+    void closeDialog(TransferOutcome outcome) override;
+
+private:
+    void draw();
+    void handshakeWaitOver();
+
+    TransferMachine& m_machine;
+    Options m_options;
+    QTimer m_poll;
+    QTimer m_silence;
+    QTimer m_wait;
+    QEventLoop m_loop;
+    std::optional<TransferOutcome> m_outcome;
+    std::string m_message;
+    std::string m_status;
+    int m_gauge = 0;
+    bool m_drawn = false;
+};
+
+} // namespace tarnel

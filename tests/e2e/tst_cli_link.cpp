@@ -1,0 +1,327 @@
+// tarnel write and read against tarnel sim in another process, over the pseudo-terminal the
+// simulator made: configurations come back whole, the frames are the image's, every simulator fault
+// either recovers or ends with status 1 and a message saying where, and a silent port gives up.
+#include "files/FileCommands.h"
+#include "image/ConfigImage.h"
+#include "support/PtyPair.h"
+#include "support/RandomForm.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace tarnel;
+using namespace tarnel::test;
+
+namespace {
+
+const QString Tool = QStringLiteral(TARNEL_TOOL);
+const QString Clock = QStringLiteral("26/05/17,09:30");
+
+// tarnel sim in its own process; the programmer under test opens device().
+class Simulator {
+public:
+    ~Simulator() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+    bool start(const QStringList& args) {
+        m_process.start(Tool, QStringList{"sim"} + args);
+        if (!m_process.waitForStarted(10000))
+            return false;
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(10000))
+                return false;
+        m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+        return !m_device.isEmpty();
+    }
+    bool stop() {
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+        return m_process.waitForFinished(10000) && m_process.exitCode() == 0;
+    }
+    const QString& device() const { return m_device; }
+
+private:
+    QProcess m_process;
+    QString m_device;
+};
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runTool(const QStringList& args) {
+    QProcess p;
+    p.start(Tool, args);
+    Run run;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        run.err = "tarnel did not finish";
+        return run;
+    }
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return run;
+}
+
+enum class Form { StartUp, Random, Full };
+
+void makeForm(Settings& settings, Form form, int seed) {
+    if (form == Form::Random)
+        randomForm(settings, std::uint32_t(seed));
+    if (form != Form::Full)
+        return;
+    for (const NumberListInfo& list : numberLists())
+        for (int k = 1; k <= list.length; ++k)
+            settings.setText(numberEntryIndex(list.id, k),
+                             "+4219" + std::to_string(10000000 + k * 37 + int(list.id)));
+    for (const char* text : {"memoSMSV1", "memoSMSV2", "memoSMSNV1", "memoSMSNV2", "memoSMSZAP1",
+                             "memoSMSZAP2", "memoSMSVYP1", "memoSMSVYP2"})
+        settings.setText(text, std::string(127, text[7]));
+    settings.setText("spinINTERVAL", "180");
+    settings.setText("spinCas", "23");
+    settings.setText("SpinCASRELE1", "255");
+    settings.setText("SpinCASRELE2", "1");
+    settings.setChecked("rbVST1_2", true);
+}
+
+QString saveForm(const QTemporaryDir& dir, const Settings& settings, const QString& name) {
+    const QString path = dir.filePath(name);
+    const auto failure = saveSettingsFile(path, settings);
+    return failure ? QString() : path;
+}
+
+} // namespace
+
+class TestCliLink : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writeThenRead_data();
+    void writeThenRead();
+    void framesAreTheImage();
+    void faults_data();
+    void faults();
+    void failedReadSavesNothing();
+    void noAnswer_data();
+    void noAnswer();
+    void portCannotOpen();
+    void usage_data();
+    void usage();
+};
+
+void TestCliLink::writeThenRead_data() {
+    QTest::addColumn<int>("form");
+    QTest::addColumn<int>("seed");
+    QTest::addColumn<QString>("baud");
+
+    QTest::newRow("start-up form") << int(Form::StartUp) << 0 << "0";
+    QTest::newRow("full form") << int(Form::Full) << 0 << "0";
+    for (int seed : {101, 102, 103, 104})
+        QTest::newRow(qPrintable(QString("random form %1").arg(seed))) << int(Form::Random) << seed << "0";
+    QTest::newRow("random form at 9600 baud") << int(Form::Random) << 105 << "9600";
+}
+
+void TestCliLink::writeThenRead() {
+    QFETCH(int, form);
+    QFETCH(int, seed);
+    QFETCH(QString, baud);
+    QTemporaryDir dir;
+    Settings written;
+    makeForm(written, Form(form), seed);
+    const QString file = saveForm(dir, written, "sent.tnl");
+    QVERIFY(!file.isEmpty());
+
+    Simulator sim;
+    QVERIFY(sim.start({"--baud", baud}));
+    const Run write = runTool({"write", file, "--port", sim.device(), "--clock", Clock});
+    QVERIFY2(write.exitCode == 0, qPrintable(write.err));
+    QVERIFY2(write.err.isEmpty(), qPrintable(write.err)); // no bar: stderr is not a terminal
+
+    const QString back = dir.filePath("back.tnl");
+    const Run read = runTool({"read", "--port", sim.device(), "-o", back});
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    Settings got;
+    openSettingsFile(back, got);
+    QCOMPARE(storedSettingsDifference(written, got), std::string());
+    QVERIFY(sim.stop());
+}
+
+void TestCliLink::framesAreTheImage() {
+    QTemporaryDir dir;
+    Settings settings;
+    randomForm(settings, 77);
+    const QString file = saveForm(dir, settings, "sent.tnl");
+    const QString memory = dir.filePath("dialer.mem");
+    Simulator sim;
+    QVERIFY(sim.start({"--baud", "0", "--memory", memory}));
+    const Run write = runTool({"write", file, "--port", sim.device(), "--clock", Clock});
+    QVERIFY2(write.exitCode == 0, qPrintable(write.err));
+    QVERIFY(sim.stop());
+
+    QFile f(memory);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray stored = f.readAll();
+    QCOMPARE(stored.size(), DialerMemorySize + 16);
+    const Run image = runTool({"image", file, "--clock", Clock});
+    QCOMPARE(image.exitCode, 0);
+    const QStringList frames = image.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(frames.size(), BlockCount);
+    for (const QString& line : frames) {
+        const QByteArray frame = QByteArray::fromHex(line.toLatin1());
+        QCOMPARE(frame.size(), 18);
+        const int address = std::uint8_t(frame[0]) << 8 | std::uint8_t(frame[1]);
+        const int at = address == ClockAddress ? DialerMemorySize : address;
+        QVERIFY2(stored.mid(at, 16) == frame.mid(2), qPrintable(line));
+    }
+}
+
+void TestCliLink::faults_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    // Recovered by the protocol itself.
+    for (const char* command : {"write", "read"}) {
+        const QString c = command;
+        QTest::newRow(qPrintable(c + ": split")) << c << "split" << 0 << "";
+        QTest::newRow(qPrintable(c + ": split in 3s")) << c << "split=3" << 0 << "";
+        QTest::newRow(qPrintable(c + ": garbage")) << c << "garbage=9" << 0 << "";
+        QTest::newRow(qPrintable(c + ": wrong handshake")) << c << "wrong-handshake" << 0 << "";
+        QTest::newRow(qPrintable(c + ": straddle")) << c << "straddle" << 0 << "";
+    }
+    QTest::newRow("write: wrong echo once") << "write"
+                                            << "wrong-echo=40" << 0 << "";
+    QTest::newRow("write: every 7th echo wrong") << "write"
+                                                 << "wrong-echo-every=7" << 0 << "";
+    // Ended with a message.
+    QTest::newRow("write: every echo wrong")
+        << "write"
+        << "wrong-echo-every=1" << 1 << "The dialer answered block 1 of 251 wrongly 21 times in a row.";
+    QTest::newRow("write: silence") << "write"
+                                    << "silence=36" << 1
+                                    << "The dialer stopped answering at block 37 of 251.";
+    QTest::newRow("write: silence after the handshake")
+        << "write"
+        << "silence=0" << 1 << "The dialer stopped answering at block 1 of 251.";
+    QTest::newRow("write: extra bytes")
+        << "write"
+        << "extra-bytes=5" << 1 << "The dialer answered block 5 of 251 with more than 16 bytes.";
+    QTest::newRow("read: silence") << "read"
+                                   << "silence=11" << 1 << "The dialer stopped sending at frame 12 of 256.";
+    QTest::newRow("read: extra bytes")
+        << "read"
+        << "extra-bytes=200" << 1 << "The dialer sent frame 200 of 256 with more than 18 bytes.";
+}
+
+void TestCliLink::faults() {
+    QFETCH(QString, command);
+    QFETCH(QString, fault);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    Settings settings;
+    randomForm(settings, 5);
+    const QString file = saveForm(dir, settings, "sent.tnl");
+
+    Simulator sim;
+    QVERIFY(sim.start({"--baud", "0", "--fault", fault}));
+    const QStringList args =
+        command == "write" ? QStringList{"write", file, "--port", sim.device(), "--clock", Clock}
+                           : QStringList{"read", "--port", sim.device(), "-o", dir.filePath("back.tnl")};
+    const Run run = runTool(args);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+    if (exitCode == 0)
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    else
+        QCOMPARE(run.err, "tarnel: " + message + "\n");
+}
+
+void TestCliLink::failedReadSavesNothing() {
+    QTemporaryDir dir;
+    const QString back = dir.filePath("back.tnl");
+    Simulator sim;
+    QVERIFY(sim.start({"--baud", "0", "--fault", "silence=100"}));
+    const Run run = runTool({"read", "--port", sim.device(), "-o", back});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(!QFile::exists(back));
+}
+
+void TestCliLink::noAnswer_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("write") << "write";
+    QTest::newRow("read") << "read";
+}
+
+void TestCliLink::noAnswer() {
+    QFETCH(QString, command);
+    // A terminal of our own with nobody at its far end: the polls go out, no answer comes.
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    QTemporaryDir dir;
+    Settings settings;
+    const QString file = saveForm(dir, settings, "sent.tnl");
+    const QString device = QString::fromStdString(pty.slavePath());
+    const QStringList args =
+        command == "write"
+            ? QStringList{"write", file, "--port", device, "--wait", "1.5"}
+            : QStringList{"read", "--port", device, "-o", dir.filePath("back.tnl"), "--wait", "1.5"};
+    const Run run = runTool(args);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "tarnel: No answer from the dialer on " + device +
+                          " within 1.5 s. Check the cable, the port, and that the dialer is in programming "
+                          "mode.\n");
+    const Bytes polls = drain(pty.master(), 0);
+    QVERIFY(!polls.empty());
+    QCOMPARE(polls, Bytes(polls.size(), command == "write" ? 0xAA : 0x60));
+}
+
+void TestCliLink::portCannotOpen() {
+    QTemporaryDir dir;
+    Settings settings;
+    const QString file = saveForm(dir, settings, "sent.tnl");
+    const QString missing = dir.filePath("no-such-port");
+    const Run run = runTool({"write", file, "--port", missing});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, "tarnel: Specified device not found (" + missing + ").\n");
+}
+
+void TestCliLink::usage_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("write without a port") << QStringList{"write", "x.tnl"} << 2 << "needs --port PORT";
+    QTest::newRow("write without a file") << QStringList{"write", "--port", "p"} << 2 << "expects one FILE";
+    QTest::newRow("bad wait") << QStringList{"write", "x.tnl", "--port", "p", "--wait", "0"} << 2
+                              << "--wait expects a number of seconds above 0, not '0'";
+    QTest::newRow("bad clock") << QStringList{"write", "x.tnl", "--port", "p", "--clock", "noon"} << 2
+                               << "--clock expects";
+    QTest::newRow("missing file") << QStringList{"write", "/nonexistent/x.tnl", "--port", "p"} << 1
+                                  << "Unable to read /nonexistent/x.tnl";
+    QTest::newRow("read without -o") << QStringList{"read", "--port", "p"} << 2 << "needs -o FILE";
+    QTest::newRow("read with a file")
+        << QStringList{"read", "x.tnl", "--port", "p", "-o", "y"} << 2 << "unexpected argument 'x.tnl'";
+    QTest::newRow("ports with an argument") << QStringList{"ports", "x"} << 2 << "takes no arguments";
+}
+
+void TestCliLink::usage() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const Run run = runTool(args);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+}
+
+QTEST_GUILESS_MAIN(TestCliLink)
+#include "tst_cli_link.moc"
