@@ -7,13 +7,12 @@
 #include "files/SaveFile.h"
 #include "image/ImageBuilder.h"
 #include "link/LinkSession.h"
+#include "link/ComPort.h"
 #include "link/PortList.h"
-#include "link/QtSerialPort.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 
 #include <unistd.h>
 
@@ -90,11 +89,8 @@ struct CliLink {
         : link(settings, ConfigBlocks), name(std::move(portName)) {}
 
     std::optional<std::string> reopen() {
-        if (port)
-            port->close();
-        port = std::make_unique<QtSerialPort>();
-        link.attachPort(port.get());
-        return port->open(name);
+        link.attachPort(&port);
+        return port.open(name); // closes first
     }
 
     TransferOutcome run(TransferMachine& machine, int pollMs, int gaugeMax, double waitSeconds,
@@ -113,7 +109,7 @@ struct CliLink {
 
     ConfigImage ConfigBlocks;
     LinkSession link;
-    std::unique_ptr<SerialPort> port;
+    ComPort port; // the device, or the demo dialer under its name
     std::string name;
 };
 
