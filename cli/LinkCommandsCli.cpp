@@ -6,8 +6,8 @@
 #include "files/FileCommands.h"
 #include "files/SaveFile.h"
 #include "image/ImageBuilder.h"
-#include "link/LinkSession.h"
 #include "link/ComPort.h"
+#include "link/LinkSession.h"
 #include "link/PortList.h"
 
 #include <charconv>
