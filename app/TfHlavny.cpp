@@ -8,6 +8,11 @@
 #include "app/TextMemo.h"
 #include "files/FileCommands.h"
 #include "files/FileDialogs.h"
+#include "image/ImageBuilder.h"
+#include "link/PortList.h"
+#include "link/PortStore.h"
+#include "link/TfNacitat.h"
+#include "link/TfOdoslat.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -197,11 +202,19 @@ TfHlavny::TfHlavny(QWidget* parent)
     for (int i = 0; i < Settings::count(); ++i)
         refresh(i);
 
+    m_link.attachPort(&VaComm);
     FormCreate();
     btnOdoslat->setFocus();
 }
 
 TfHlavny::~TfHlavny() {
+    // The dialogs are children and outlive the members: they must not reach the machines any more.
+    if (fOdoslat)
+        fOdoslat->setMachine(nullptr);
+    if (fNacitat)
+        fNacitat->setMachine(nullptr);
+    m_link.attachPort(nullptr);
+    VaComm.close();
     m_settings.setListener({});
 }
 
@@ -443,7 +456,14 @@ void TfHlavny::changeEvent(QEvent* event) {
 }
 
 void TfHlavny::FormCreate() {
-    // The port list and the remembered port are filled in here once the port layer provides them.
+    // The port list, built once: the system's serial ports, then the demo dialer. Selecting the
+    // remembered entry neither opens the port nor stores anything.
+    const std::vector<std::string> names = portChoices();
+    for (const std::string& name : names)
+        comboPort->addItem(QString::fromStdString(name));
+    const int index = rememberedPortIndex(names, PortStore::read());
+    if (index >= 0)
+        comboPort->setCurrentIndex(index);
 }
 
 void TfHlavny::btnVycistitClick() {
@@ -465,16 +485,39 @@ void TfHlavny::btnOtvoritClick() {
     openSettingsFile(name, m_settings); // never fails; a missing file empties the form
 }
 
+std::optional<std::string> TfHlavny::Initialize() {
+    VaComm.close();
+    return VaComm.open(comboPort->currentText().toStdString());
+}
+
 void TfHlavny::btnNacitatClick() {
-    // The read transfer.
+    if (!fNacitat)
+        return;
+    if (const auto error = m_link.startRead([this] { return Initialize(); })) {
+        reportError(this, *error);
+        return;
+    }
+    fNacitat->setMachine(&m_link.readTransfer());
+    fNacitat->exec();
 }
 
 void TfHlavny::btnOdoslatClick() {
-    // The write transfer.
+    if (!fOdoslat)
+        return;
+    if (const auto error = m_link.startWrite([this] { return Initialize(); }, clockTimeNow())) {
+        reportError(this, *error);
+        return;
+    }
+    fOdoslat->setMachine(&m_link.writeTransfer());
+    fOdoslat->exec();
 }
 
 void TfHlavny::comboPortChange() {
-    // Reopen the port under the chosen name and remember it.
+    if (const auto error = Initialize()) {
+        reportError(this, *error);
+        return; // nothing stored; the list keeps the new selection
+    }
+    PortStore::write(StoredPort{comboPort->currentText().toStdString(), comboPort->currentIndex()});
 }
 
 } // namespace tarnel

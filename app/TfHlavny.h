@@ -6,9 +6,13 @@
 
 #include "app/Settings.h"
 #include "image/ConfigImage.h"
+#include "link/ComPort.h"
+#include "link/LinkSession.h"
 
 #include <QWidget>
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,8 +53,19 @@ public:
     void btnOdoslatClick();
     void comboPortChange();
 
+    // Reopens the port under the name shown in comboPort (closed first if open). Returns the open
+    // failure's message, the port then closed. Each transfer's start does the same.
+    std::optional<std::string> Initialize();
+
     // The configuration image a write transfer sends.
     ConfigImage ConfigBlocks;
+
+    // The serial port for the whole run: the device named in comboPort, or the demo dialer. Its
+    // receive events go to the link's VaCommRxChar whenever it is open, dialog or not.
+    ComPort VaComm;
+
+    // The link state, both transfer machines and the receive front end.
+    LinkSession& link() { return m_link; }
 
     // The two progress dialogs, created by the start-up after the main window.
     TfOdoslat* fOdoslat = nullptr;
@@ -84,9 +99,10 @@ private:
     void userEdited(int index, const QString& text);
 
     Settings m_settings;
-    std::vector<QWidget*> m_widgets; // by inventory index
-    std::vector<QLabel*> m_labels;   // by inventory index
-    std::vector<QWidget*> m_pages;   // by Place
+    LinkSession m_link{m_settings, ConfigBlocks}; // after the settings, the image and the port
+    std::vector<QWidget*> m_widgets;              // by inventory index
+    std::vector<QLabel*> m_labels;                // by inventory index
+    std::vector<QWidget*> m_pages;                // by Place
     bool m_shownOnce = false;
 };
 

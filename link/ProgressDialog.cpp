@@ -1,5 +1,8 @@
 #include "link/ProgressDialog.h"
 
+#include "app/Dialogs.h"
+#include "link/TransferMachine.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -38,18 +41,98 @@ ProgressDialog::ProgressDialog(const QString& caption, int pollIntervalMs, QWidg
     timerStart = new QTimer(this);
     timerStart->setObjectName(QStringLiteral("timerStart"));
     timerStart->setInterval(pollIntervalMs);
+    // The poll ticks pace the dialer's handshake window; a coarse timer would stretch it.
+    timerStart->setTimerType(Qt::PreciseTimer);
+
+    timerSilence = new QTimer(this);
+    timerSilence->setObjectName(QStringLiteral("timerSilence"));
+    timerSilence->setSingleShot(true);
+    connect(timerSilence, &QTimer::timeout, this, [this] {
+        if (m_machine)
+            m_machine->timerSilenceTimer();
+    });
 }
 
 void ProgressDialog::reject() {
-    if (btnStorno->isVisibleTo(this))
+    if (!btnStorno->isVisibleTo(this))
+        return;
+    if (m_machine && m_machine->isShown())
+        m_machine->btnStornoClick();
+    else
         QDialog::reject();
 }
 
 void ProgressDialog::closeEvent(QCloseEvent* event) {
-    if (btnStorno->isVisibleTo(this))
-        QDialog::closeEvent(event);
+    event->ignore();
+    reject();
+}
+
+void ProgressDialog::machineFormShow() {
+    m_outcome.reset();
+    if (m_machine)
+        m_machine->FormShow(*this);
+}
+
+void ProgressDialog::machineTimerStartTimer() {
+    if (m_machine)
+        m_machine->timerStartTimer();
+}
+
+void ProgressDialog::machineFormHide() {
+    if (!m_outcome)
+        m_outcome = TransferOutcome::Cancelled;
+    if (m_machine)
+        m_machine->FormHide();
+}
+
+void ProgressDialog::machineStornoClick() {
+    if (m_machine && m_machine->isShown())
+        m_machine->btnStornoClick();
     else
-        event->ignore();
+        done(QDialog::Rejected);
+}
+
+void ProgressDialog::setStatus(const std::string& text) {
+    Label1->setText(QString::fromStdString(text));
+}
+
+void ProgressDialog::setGauge(int value) {
+    Gauge1->setValue(value);
+}
+
+void ProgressDialog::setCancelVisible(bool visible) {
+    btnStorno->setVisible(visible);
+}
+
+void ProgressDialog::startPollTimer() {
+    timerStart->start();
+}
+
+void ProgressDialog::stopPollTimer() {
+    timerStart->stop();
+}
+
+void ProgressDialog::startSilenceTimer(int ms) {
+    timerSilence->start(ms);
+}
+
+void ProgressDialog::stopSilenceTimer() {
+    timerSilence->stop();
+}
+
+void ProgressDialog::showWritingNotComplete() {
+    Dialogs::showMessage(this, QMessageBox::Critical, QStringLiteral("Error"),
+                         QStringLiteral("Writing not complete!"));
+}
+
+void ProgressDialog::reportFailure(const std::string& message) {
+    reportError(this, message);
+}
+
+void ProgressDialog::closeDialog(TransferOutcome outcome) {
+    m_outcome = outcome;
+    // The Cancel result, as every ending of a transfer dialog has; hiding runs FormHide.
+    done(QDialog::Rejected);
 }
 
 } // namespace tarnel

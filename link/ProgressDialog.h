@@ -1,8 +1,14 @@
-// The look shared by the two transfer dialogs: a status text, a progress gauge and a Cancel button
-// in a small fixed dialog without title-bar buttons, centred on the main window, with the poll timer.
+// The look and the behaviour shared by the two transfer dialogs: a status text, a progress gauge and
+// a Cancel button in a small fixed dialog without title-bar buttons, centred on the main window,
+// with the poll timer and the silence timer. The dialog is its transfer machine's host: it shows
+// what the machine says and forwards its shows, hides, ticks and Cancel to the machine.
 #pragma once
 
+#include "link/TransferHost.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -11,20 +17,52 @@ class QTimer;
 
 namespace tarnel {
 
-class ProgressDialog : public QDialog {
+class TransferMachine;
+
+class ProgressDialog : public QDialog, public TransferHost {
     Q_OBJECT
 public:
     QLabel* Label1 = nullptr;
     QProgressBar* Gauge1 = nullptr;
     QPushButton* btnStorno = nullptr;
     QTimer* timerStart = nullptr;
+    QTimer* timerSilence = nullptr; // ends a transfer whose dialer stopped answering
 
-    // Escape and the window manager's close close the dialog only while "Cancel" can be pressed.
+    // The machine the dialog runs from its next show on; nullptr: the dialog only looks.
+    void setMachine(TransferMachine* machine) { m_machine = machine; }
+    TransferMachine* machine() const { return m_machine; }
+
+    // How the last transfer shown in this dialog ended; nullopt while it runs or before any.
+    std::optional<TransferOutcome> outcome() const { return m_outcome; }
+
+    // Escape and the window manager's close act as Cancel, and only while Cancel can be pressed.
     void reject() override;
+
+    // TransferHost.
+    void setStatus(const std::string& text) override;
+    void setGauge(int value) override;
+    void setCancelVisible(bool visible) override;
+    void startPollTimer() override;
+    void stopPollTimer() override;
+    void startSilenceTimer(int ms) override;
+    void stopSilenceTimer() override;
+    void showWritingNotComplete() override;
+    void reportFailure(const std::string& message) override;
+    void closeDialog(TransferOutcome outcome) override;
 
 protected:
     ProgressDialog(const QString& caption, int pollIntervalMs, QWidget* parent);
     void closeEvent(QCloseEvent* event) override;
+
+    // The handlers both dialogs share; each dialog names them as its own.
+    void machineFormShow();
+    void machineTimerStartTimer();
+    void machineFormHide();
+    void machineStornoClick();
+
+private:
+    TransferMachine* m_machine = nullptr;
+    std::optional<TransferOutcome> m_outcome;
 };
 
 } // namespace tarnel

@@ -34,19 +34,19 @@ void TfNacitat::hideEvent(QHideEvent* event) {
 }
 
 void TfNacitat::FormShow() {
-    // The read transfer starts its poll timer here.
+    machineFormShow();
 }
 
 void TfNacitat::timerStartTimer() {
-    // A poll tick of the read transfer.
+    machineTimerStartTimer();
 }
 
 void TfNacitat::FormHide() {
-    // The read transfer ends here: timer stopped, port closed.
+    machineFormHide();
 }
 
 void TfNacitat::btnStornoClick() {
-    done(QDialog::Rejected);
+    machineStornoClick();
 }
 
 } // namespace tarnel

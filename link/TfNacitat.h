@@ -1,4 +1,5 @@
 // The read-progress dialog shown modally while the read transfer runs; created once at start-up.
+// Its handlers forward to the read transfer set with setMachine().
 #pragma once
 
 #include "link/ProgressDialog.h"

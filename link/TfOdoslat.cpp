@@ -34,19 +34,19 @@ void TfOdoslat::hideEvent(QHideEvent* event) {
 }
 
 void TfOdoslat::FormShow() {
-    // The write transfer starts its poll timer here.
+    machineFormShow();
 }
 
 void TfOdoslat::timerStartTimer() {
-    // A poll tick of the write transfer.
+    machineTimerStartTimer();
 }
 
 void TfOdoslat::FormHide() {
-    // The write transfer ends here: timer stopped, port closed.
+    machineFormHide();
 }
 
 void TfOdoslat::btnStornoClick() {
-    done(QDialog::Rejected);
+    machineStornoClick();
 }
 
 } // namespace tarnel

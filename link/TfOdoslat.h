@@ -1,4 +1,5 @@
 // The send-progress dialog shown modally while the write transfer runs; created once at start-up.
+// Its handlers forward to the write transfer set with setMachine().
 #pragma once
 
 #include "link/ProgressDialog.h"

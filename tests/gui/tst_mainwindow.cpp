@@ -4,6 +4,7 @@
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
 #include "app/TfHlavny.h"
+#include "link/PortList.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -142,7 +143,10 @@ void TestMainWindow::initialStates() {
     QCOMPARE(w.PageControl1->tabText(w.PageControl1->currentIndex()), QStringLiteral("1st input"));
     QCOMPARE(w.PageControl2->tabText(w.PageControl2->currentIndex()), QStringLiteral("1st output"));
     QCOMPARE(w.PageControl3->tabText(w.PageControl3->currentIndex()), QStringLiteral("1st output - ringing"));
-    QCOMPARE(w.comboPort->count(), 0);
+    // The system's ports then the demo dialer; nothing remembered, so the first entry.
+    QCOMPARE(w.comboPort->count(), int(portChoices().size()));
+    QCOMPARE(w.comboPort->itemText(w.comboPort->count() - 1), QString(DemoPortName));
+    QCOMPARE(w.comboPort->currentIndex(), 0);
 }
 
 void TestMainWindow::windowFrame() {

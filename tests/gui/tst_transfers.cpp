@@ -1,0 +1,311 @@
+// Send and Read from the main window as a user does them: the buttons, the modal progress dialogs,
+// the demo dialer at the end of the port list (without line pacing here), the port choice and
+// where it is remembered, and every way a transfer refuses to start or ends early.
+#include "app/Dialogs.h"
+#include "app/TfHlavny.h"
+#include "link/DemoPort.h"
+#include "link/PortList.h"
+#include "link/PortStore.h"
+#include "link/TfNacitat.h"
+#include "link/TfOdoslat.h"
+#include "support/PtyPair.h"
+#include "support/RandomForm.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tarnel;
+using namespace tarnel::test;
+
+namespace {
+
+// The main window with its two dialogs, as the start-up makes them, on the demo dialer.
+struct Programmer {
+    Programmer() {
+        window.fOdoslat = new TfOdoslat(&window);
+        window.fNacitat = new TfNacitat(&window);
+        window.show();
+    }
+    bool choose(const QString& name) {
+        int index = window.comboPort->findText(name);
+        if (index < 0) {
+            window.comboPort->addItem(name);
+            index = window.comboPort->count() - 1;
+        }
+        window.comboPort->setCurrentIndex(index);
+        return window.comboPort->currentText() == name;
+    }
+    // Presses a button whose handler runs a modal dialog; a transfer that never ends is closed
+    // after `guardMs` so the test fails instead of hanging.
+    void press(QPushButton* button, int guardMs = 30000) {
+        bool guarded = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            guarded = true;
+            for (ProgressDialog* d : {static_cast<ProgressDialog*>(window.fOdoslat),
+                                      static_cast<ProgressDialog*>(window.fNacitat)})
+                if (d->isVisible())
+                    d->done(QDialog::Rejected);
+        });
+        guard.start(guardMs);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY2(!guarded, "the transfer did not end by itself");
+    }
+    TfHlavny window;
+};
+
+struct Messages {
+    Messages() {
+        Dialogs::setMessageHook([this](const MessageRequest& r) { shown.push_back(r); });
+    }
+    ~Messages() { Dialogs::setMessageHook({}); }
+    QStringList texts() const {
+        QStringList t;
+        for (const MessageRequest& r : shown)
+            t << r.text;
+        return t;
+    }
+    std::vector<MessageRequest> shown;
+};
+
+} // namespace
+
+class TestTransfers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void sendThenReadGivesBackTheForm_data();
+    void sendThenReadGivesBackTheForm();
+    void startRefused_data();
+    void startRefused();
+    void cancelWhilePolling_data();
+    void cancelWhilePolling();
+    void silentDialerEndsWithMessage();
+    void writingNotCompleteBox();
+    void portChoiceIsRemembered();
+    void startupSelectsRememberedPort();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestTransfers::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    PortStore::setFileForTesting(m_dir->filePath("ports.ini"));
+    DemoPort::sharedDialer().setOptions(SimOptions{0, {}});
+    DemoPort::sharedDialer().setMemory({});
+}
+
+void TestTransfers::cleanup() {
+    PortStore::setFileForTesting({});
+    DemoPort::sharedDialer().setOptions(SimOptions{0, {}});
+    m_dir.reset();
+}
+
+void TestTransfers::sendThenReadGivesBackTheForm_data() {
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("seed 1") << 1u << "";
+    QTest::newRow("seed 2, answers in pieces") << 2u << "split";
+    QTest::newRow("seed 3, wrong echoes") << 3u << "wrong-echo-every=17";
+}
+
+void TestTransfers::sendThenReadGivesBackTheForm() {
+    QFETCH(quint32, seed);
+    QFETCH(QString, fault);
+    SimOptions options{0, {}};
+    if (!fault.isEmpty())
+        QVERIFY(!parseFault(fault.toStdString(), options.faults));
+    DemoPort::sharedDialer().setOptions(options);
+
+    Messages messages;
+    Programmer p;
+    QVERIFY(p.choose(DemoPortName));
+    randomForm(p.window.settings(), seed);
+    Settings sent;
+    randomForm(sent, seed);
+
+    p.press(p.window.btnOdoslat);
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(p.window.fOdoslat->outcome(), std::optional(TransferOutcome::Completed));
+    QVERIFY(p.window.fOdoslat->isHidden());
+    QCOMPARE(p.window.fOdoslat->Gauge1->value(), 251);
+    QVERIFY(!p.window.VaComm.isOpen());
+
+    p.window.btnVycistitClick();
+    p.press(p.window.btnNacitat);
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(p.window.fNacitat->outcome(), std::optional(TransferOutcome::Completed));
+    QCOMPARE(p.window.fNacitat->Gauge1->value(), 257);
+    QVERIFY(!p.window.VaComm.isOpen());
+    const std::string difference = storedSettingsDifference(sent, p.window.settings());
+    QVERIFY2(difference.empty(), difference.c_str());
+}
+
+void TestTransfers::startRefused_data() {
+    QTest::addColumn<bool>("send");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("spinText"); // put into spinKREDIT first
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("portOpenAfter");
+    QTest::newRow("send, no such device") << true << "ttyNOSUCH9"
+                                          << ""
+                                          << "Specified device not found (ttyNOSUCH9)." << false;
+    QTest::newRow("read, no such device") << false << "ttyNOSUCH9"
+                                          << ""
+                                          << "Specified device not found (ttyNOSUCH9)." << false;
+    QTest::newRow("send, spin field holding a word") << true << QString(DemoPortName) << "lots"
+                                                     << "'lots' is not a valid integer value" << true;
+    QTest::newRow("send, emptied spin field") << true << QString(DemoPortName) << ""
+                                              << "'' is not a valid integer value" << true;
+}
+
+void TestTransfers::startRefused() {
+    QFETCH(bool, send);
+    QFETCH(QString, port);
+    QFETCH(QString, spinText);
+    QFETCH(QString, message);
+    QFETCH(bool, portOpenAfter);
+    Messages messages;
+    Programmer p;
+    QVERIFY(p.choose(port));
+    if (port == DemoPortName)
+        p.window.settings().setText("spinKREDIT", spinText.toStdString());
+    const std::string before = storedSettingsDifference(Settings{}, p.window.settings());
+
+    p.press(send ? p.window.btnOdoslat : p.window.btnNacitat);
+    QCOMPARE(messages.texts(), QStringList{message});
+    QCOMPARE(messages.shown.front().icon, QMessageBox::Critical);
+    QCOMPARE(messages.shown.front().caption, ApplicationTitle);
+    ProgressDialog* dialog = send ? static_cast<ProgressDialog*>(p.window.fOdoslat) : p.window.fNacitat;
+    QVERIFY2(!dialog->outcome(), "no dialog was shown");
+    QCOMPARE(p.window.VaComm.isOpen(), portOpenAfter); // a failed build leaves the port open
+    QCOMPARE(storedSettingsDifference(Settings{}, p.window.settings()), before);
+}
+
+void TestTransfers::cancelWhilePolling_data() {
+    QTest::addColumn<bool>("send");
+    QTest::addColumn<int>("pollByte");
+    QTest::newRow("send") << true << 0xAA;
+    QTest::newRow("read") << false << 0x60;
+}
+
+void TestTransfers::cancelWhilePolling() {
+    QFETCH(bool, send);
+    QFETCH(int, pollByte);
+    PtyPair pty; // a cable with no dialer on it
+    QVERIFY(pty.isValid());
+    pty.closeSlave();
+    Messages messages;
+    Programmer p;
+    QVERIFY(p.choose(QString::fromStdString(pty.slavePath())));
+    randomForm(p.window.settings(), 7);
+    Settings before;
+    randomForm(before, 7);
+    ProgressDialog* dialog = send ? static_cast<ProgressDialog*>(p.window.fOdoslat) : p.window.fNacitat;
+
+    Bytes polls;
+    bool cancelVisibleWhilePolling = false;
+    QTimer far;
+    QObject::connect(&far, &QTimer::timeout, [&] {
+        const Bytes got = drain(pty.master(), 0);
+        polls.insert(polls.end(), got.begin(), got.end());
+        if (polls.size() >= 2 && dialog->isVisible()) {
+            cancelVisibleWhilePolling = dialog->btnStorno->isVisible();
+            QTest::mouseClick(dialog->btnStorno, Qt::LeftButton);
+        }
+    });
+    far.start(20);
+    p.press(send ? p.window.btnOdoslat : p.window.btnNacitat);
+    far.stop();
+
+    QVERIFY(cancelVisibleWhilePolling);
+    QCOMPARE(dialog->Label1->text(), QStringLiteral("Waiting for answer..."));
+    QCOMPARE(dialog->outcome(), std::optional(TransferOutcome::Cancelled));
+    QCOMPARE(messages.texts(), QStringList());
+    QVERIFY(!p.window.VaComm.isOpen());
+    QVERIFY(!dialog->timerStart->isActive());
+    QVERIFY(polls.size() >= 2);
+    for (std::uint8_t b : polls)
+        QCOMPARE(int(b), pollByte);
+    QCOMPARE(storedSettingsDifference(before, p.window.settings()), std::string());
+}
+
+void TestTransfers::silentDialerEndsWithMessage() {
+    SimOptions options{0, {}};
+    QVERIFY(!parseFault("silence=40", options.faults));
+    DemoPort::sharedDialer().setOptions(options);
+    Messages messages;
+    Programmer p;
+    QVERIFY(p.choose(DemoPortName));
+    p.press(p.window.btnOdoslat);
+    QCOMPARE(p.window.fOdoslat->outcome(), std::optional(TransferOutcome::Failed));
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QVERIFY2(messages.shown.front().text.contains("stopped answering at block 41 of 251"),
+             qPrintable(messages.shown.front().text));
+    QCOMPARE(messages.shown.front().icon, QMessageBox::Critical);
+    QVERIFY(p.window.fOdoslat->isHidden());
+    QVERIFY(!p.window.VaComm.isOpen());
+}
+
+void TestTransfers::writingNotCompleteBox() {
+    Messages messages;
+    Programmer p;
+    TransferHost& host = *p.window.fOdoslat;
+    host.showWritingNotComplete();
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QCOMPARE(messages.shown.front().text, QStringLiteral("Writing not complete!"));
+    QCOMPARE(messages.shown.front().caption, QStringLiteral("Error"));
+    QCOMPARE(messages.shown.front().icon, QMessageBox::Critical);
+    QCOMPARE(messages.shown.front().parent, static_cast<QWidget*>(p.window.fOdoslat));
+}
+
+void TestTransfers::portChoiceIsRemembered() {
+    Messages messages;
+    Programmer p;
+    const int demo = p.window.comboPort->findText(DemoPortName);
+    QCOMPARE(demo, p.window.comboPort->count() - 1);
+    QCOMPARE(PortStore::read(), std::optional(StoredPort{}));
+
+    p.window.comboPort->setCurrentIndex(demo);
+    p.window.comboPortChange();
+    QCOMPARE(messages.texts(), QStringList());
+    QVERIFY2(p.window.VaComm.isOpen(), "a chosen port stays open until a transfer closes it");
+    QCOMPARE(PortStore::read(), std::optional(StoredPort{DemoPortName, demo}));
+
+    QVERIFY(p.choose("ttyNOSUCH9"));
+    p.window.comboPortChange();
+    QCOMPARE(messages.texts(), QStringList{"Specified device not found (ttyNOSUCH9)."});
+    QCOMPARE(p.window.comboPort->currentText(), QStringLiteral("ttyNOSUCH9"));
+    QVERIFY(!p.window.VaComm.isOpen());
+    QCOMPARE(PortStore::read(), std::optional(StoredPort{DemoPortName, demo}));
+}
+
+void TestTransfers::startupSelectsRememberedPort() {
+    const std::vector<std::string> names = portChoices();
+    const int demo = static_cast<int>(names.size()) - 1;
+    QVERIFY(PortStore::write(StoredPort{DemoPortName, demo}));
+    {
+        Programmer p;
+        QCOMPARE(p.window.comboPort->count(), int(names.size()));
+        QCOMPARE(p.window.comboPort->currentIndex(), demo);
+        QVERIFY2(!p.window.VaComm.isOpen(), "selecting at start-up opens nothing");
+    }
+    QVERIFY(PortStore::write(StoredPort{DemoPortName, demo + 1})); // the list has changed since
+    Programmer p;
+    QCOMPARE(p.window.comboPort->currentIndex(), 0);
+}
+
+QTEST_MAIN(TestTransfers)
+#include "tst_transfers.moc"
