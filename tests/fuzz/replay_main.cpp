@@ -18,8 +18,11 @@ int main(int argc, char** argv) {
             for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
                 if (entry.is_regular_file())
                     files.push_back(entry.path());
-        } else {
+        } else if (std::filesystem::is_regular_file(root)) {
             files.push_back(root);
+        } else {
+            std::fprintf(stderr, "%s: no such corpus file or folder\n", argv[a]);
+            return 1;
         }
         for (const auto& file : files) {
             std::ifstream in(file, std::ios::binary);
