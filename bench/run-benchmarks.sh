@@ -29,9 +29,12 @@ cleanup() {
 trap cleanup EXIT
 # No remembered port: a fresh install, and the user's own choice stays untouched.
 export TARNEL_PORT_SETTINGS="$work/port.ini"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 echo "Tarnel Programmer benchmarks, $(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo '?'), $(nproc) cores,"
 echo "$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), Release build"
+echo "load average before the run: $(cut -d" " -f1-3 /proc/loadavg)"
 
 echo
 echo "== Open and Save (bench_files; each case in a process of its own)"
@@ -85,7 +88,10 @@ while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$
 Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
-for ((i = 0; i < 100 && ! -e /tmp/.X11-unix/X$display; i++)); do sleep 0.05; done
+for i in {1..100}; do
+    [[ -e /tmp/.X11-unix/X$display ]] && break
+    sleep 0.05
+done
 if command -v openbox >/dev/null; then
     openbox >/dev/null 2>&1 &
     wm_pid=$!
