@@ -22,8 +22,8 @@ work=$(mktemp -d)
 xvfb_pid=""
 wm_pid=""
 cleanup() {
-    [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    if [[ -n "$wm_pid" ]]; then kill "$wm_pid" 2>/dev/null || true; fi
+    if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -59,10 +59,10 @@ stats() {
     sort -g | awk '{ v[NR] = $1 } END { if (NR) printf "%.1f %.1f", v[int((NR + 1) / 2)], v[1]; else printf "- -" }'
 }
 ms_since() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f\n", (b - a) * 1000 }'; }
-# Peak RSS in MiB of one run of a command (GNU time), or "-" without it.
+# Peak RSS in MiB of one run of a command (GNU time), or "-" without it. No run may hang the script.
 peak_mib() {
     if [[ -x /usr/bin/time ]]; then
-        /usr/bin/time -f '%M' -o "$work/rss" "$@" >/dev/null 2>&1 || true
+        /usr/bin/time -f '%M' -o "$work/rss" timeout 60 "$@" >/dev/null 2>&1 || true
         awk '{ printf "%.1f", $1 / 1024 }' "$work/rss"
     else
         echo "-"
@@ -100,7 +100,7 @@ fi
 programmer="$build/app/tarnel-programmer"
 startup() {
     for ((i = 0; i < runs; i++)); do
-        TARNEL_EXIT_AFTER_SHOW=$EPOCHREALTIME "$programmer" 2>/dev/null |
+        TARNEL_EXIT_AFTER_SHOW=$EPOCHREALTIME timeout 60 "$programmer" 2>/dev/null |
             sed -n 's/^first window shown after \([0-9.]*\) ms$/\1/p'
     done | stats
 }
@@ -108,8 +108,11 @@ startup() {
 echo
 echo "== Whole commands ($runs runs each; wall time from exec)"
 row "command" "median ms" "min ms" "peak RSS MiB"
-row "tarnel show FULL.tnl" $(time_command "$tarnel" show "$full") "$(peak_mib "$tarnel" show "$full")"
-row "tarnel image FULL.tnl" $(time_command "$tarnel" image "$full") "$(peak_mib "$tarnel" image "$full")"
-TARNEL_EXIT_AFTER_SHOW=1 "$programmer" >/dev/null 2>&1 # warm the font and shader caches once
-row "programmer start-up to the first shown window" $(startup) \
+read -r median minimum <<<"$(time_command "$tarnel" show "$full")"
+row "tarnel show FULL.tnl" "$median" "$minimum" "$(peak_mib "$tarnel" show "$full")"
+read -r median minimum <<<"$(time_command "$tarnel" image "$full")"
+row "tarnel image FULL.tnl" "$median" "$minimum" "$(peak_mib "$tarnel" image "$full")"
+TARNEL_EXIT_AFTER_SHOW=1 timeout 60 "$programmer" >/dev/null 2>&1 || true # warm the font and shader caches once
+read -r median minimum <<<"$(startup)"
+row "programmer start-up to the first shown window" "$median" "$minimum" \
     "$(TARNEL_EXIT_AFTER_SHOW=1 peak_mib "$programmer")"
