@@ -45,6 +45,19 @@ constexpr int DefaultCycles = 30;
 constexpr std::uint32_t DefaultSeed = 20260517;
 // Growth of the resident set after warm-up that counts as a leak.
 constexpr long MaxGrowthKiB = 30 * 1024;
+// AddressSanitizer keeps freed memory in quarantine (256 MB by default), so the resident set grows
+// whatever the code does; there the leak checker at exit takes the bound's place.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitized = true;
+#else
+constexpr bool AddressSanitized = false;
+#endif
+#else
+constexpr bool AddressSanitized = false;
+#endif
 // Longer than any transfer can take when the machines' own time-outs work: a hang guard only.
 constexpr int WatchdogMs = 60000;
 
@@ -242,7 +255,9 @@ class TestSoak : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cycles_data();
     void cycles();
+    void memory();
 
 private:
     Result transfer(bool write, bool overPty, const std::vector<std::string>& faults);
@@ -254,6 +269,15 @@ private:
     PtyPair* m_pty = nullptr;
     PtyDialer* m_ptyDialer = nullptr;
     QtSerialPort m_serial;
+
+    int m_cycles = 0;
+    std::mt19937 m_rng;
+    std::map<std::string, Tally> m_byKind;
+    int m_completedCycles = 0;
+    long m_rssStart = 0;
+    long m_rssWarm = 0;
+    int m_warmUp = 1;
+    std::int64_t m_t0 = 0;
 };
 
 void TestSoak::initTestCase() {
@@ -262,6 +286,17 @@ void TestSoak::initTestCase() {
     m_ptyDialer = new PtyDialer(m_pty->master());
     m_ptyDialer->start();
     m_link = new LinkSession(m_window, m_blocks);
+
+    m_cycles = envInt("TARNEL_SOAK_CYCLES", DefaultCycles);
+    const auto seed = static_cast<std::uint32_t>(envInt("TARNEL_SOAK_SEED", int(DefaultSeed)));
+    std::printf("soak: %d cycles, seed %u (replay: TARNEL_SOAK_SEED=%u TARNEL_SOAK_CYCLES=%d)\n", m_cycles,
+                seed, seed, m_cycles);
+    m_rng.seed(seed);
+    m_rssStart = m_rssWarm = statusKiB("VmRSS");
+    m_warmUp = std::max(1, m_cycles / 10);
+    std::printf("soak: RSS at start %ld KiB\n", m_rssStart);
+    std::fflush(stdout);
+    m_t0 = nowUs();
 }
 
 void TestSoak::cleanupTestCase() {
@@ -336,23 +371,25 @@ Result TestSoak::transfer(bool write, bool overPty, const std::vector<std::strin
     return result;
 }
 
+// The cycles in batches, each a row of its own, so that no single one runs for long.
+void TestSoak::cycles_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    constexpr int Batch = 10;
+    for (int first = 1; first <= m_cycles; first += Batch) {
+        const int last = std::min(m_cycles, first + Batch - 1);
+        QTest::newRow(qPrintable(QString("cycles %1-%2").arg(first).arg(last))) << first << last;
+    }
+}
+
 void TestSoak::cycles() {
-    const int cycles = envInt("TARNEL_SOAK_CYCLES", DefaultCycles);
-    const auto seed = static_cast<std::uint32_t>(envInt("TARNEL_SOAK_SEED", int(DefaultSeed)));
-    std::printf("soak: %d cycles, seed %u (replay: TARNEL_SOAK_SEED=%u TARNEL_SOAK_CYCLES=%d)\n", cycles,
-                seed, seed, cycles);
-    std::mt19937 rng(seed);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    std::mt19937& rng = m_rng;
     auto in = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    std::map<std::string, Tally>& byKind = m_byKind;
 
-    std::map<std::string, Tally> byKind;
-    int completedCycles = 0;
-    const long rssStart = statusKiB("VmRSS");
-    long rssWarm = rssStart;
-    const int warmUp = std::max(1, cycles / 10);
-    std::printf("soak: RSS at start %ld KiB\n", rssStart);
-    const std::int64_t t0 = nowUs();
-
-    for (int cycle = 1; cycle <= cycles; ++cycle) {
+    for (int cycle = first; cycle <= last; ++cycle) {
         const bool overPty = cycle % 2 == 1;
         // None, one or two faults; they go to the write, the read or both (each a run of its own).
         std::vector<std::string> faults;
@@ -435,28 +472,36 @@ void TestSoak::cycles() {
             if (w.outcome == TransferOutcome::Completed) {
                 const std::string roundTrip = storedSettingsDifference(form, m_window);
                 QVERIFY2(roundTrip.empty(), (where + ", written != read:\n" + roundTrip).c_str());
-                ++completedCycles;
+                ++m_completedCycles;
             }
         }
-        if (cycle == warmUp) {
-            rssWarm = statusKiB("VmRSS");
-            std::printf("soak: RSS after %d cycles (warm-up) %ld KiB\n", cycle, rssWarm);
+        if (cycle == m_warmUp) {
+            m_rssWarm = statusKiB("VmRSS");
+            std::printf("soak: RSS after %d cycles (warm-up) %ld KiB\n", cycle, m_rssWarm);
+            std::fflush(stdout);
         }
     }
+}
 
+// After all cycles: the figures, and the resident set no bigger than after warm-up, within a bound.
+void TestSoak::memory() {
     const long rssEnd = statusKiB("VmRSS");
-    std::printf("soak: %d cycles in %.1f s, %d with both transfers completed\n", cycles,
-                double(nowUs() - t0) / 1e6, completedCycles);
+    std::printf("soak: %d cycles in %.1f s, %d with both transfers completed\n", m_cycles,
+                double(nowUs() - m_t0) / 1e6, m_completedCycles);
     std::printf("soak: %-28s %9s %9s %9s\n", "transfer and fault", "transfers", "completed", "failed+msg");
-    for (const auto& [kind, t] : byKind)
+    for (const auto& [kind, t] : m_byKind)
         std::printf("soak: %-28s %9d %9d %9d  %s\n", kind.c_str(), t.transfers, t.completed,
                     t.failedWithMessage, t.example.c_str());
     std::printf(
         "soak: RSS start %ld KiB, after warm-up %ld KiB, end %ld KiB (growth after warm-up %ld KiB)\n",
-        rssStart, rssWarm, rssEnd, rssEnd - rssWarm);
+        m_rssStart, m_rssWarm, rssEnd, rssEnd - m_rssWarm);
     std::fflush(stdout);
-    QVERIFY2(rssEnd - rssWarm <= MaxGrowthKiB,
-             qPrintable(QString("resident set grew by %1 KiB after warm-up").arg(rssEnd - rssWarm)));
+    if (AddressSanitized) {
+        qInfo("address-sanitized build: the resident set includes the freed-memory quarantine; not bounded");
+        return;
+    }
+    QVERIFY2(rssEnd - m_rssWarm <= MaxGrowthKiB,
+             qPrintable(QString("resident set grew by %1 KiB after warm-up").arg(rssEnd - m_rssWarm)));
 }
 
 QTEST_GUILESS_MAIN(TestSoak)
