@@ -51,7 +51,10 @@ std::optional<std::string> SaveFile::write(const QString& path, std::string_view
         file.cancelWriting();
         return failureMessage(path);
     }
-    if (!writeAll(file, bytes.data(), size)) {
+    // A write the system cuts short after some bytes (a full disk, a file size limit) is not
+    // always reported as an error, and commit would then put the truncated text in the file's
+    // place: the temporary file must hold every byte before it replaces anything.
+    if (!writeAll(file, bytes.data(), size) || !file.flush() || file.size() != size) {
         file.cancelWriting();
         return failureMessage(path);
     }

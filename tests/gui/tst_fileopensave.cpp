@@ -141,6 +141,7 @@ void TestFileOpenSave::failedSave_data() {
     QTest::addColumn<bool>("failWrite");
     QTest::newRow("write fails half-way") << "a.tnl" << true;
     QTest::newRow("folder does not exist") << "missing/a.tnl" << false;
+    QTest::newRow("a directory in its place") << "dir" << false;
 }
 
 // The error box says so, and the old file stays whole.
@@ -149,6 +150,7 @@ void TestFileOpenSave::failedSave() {
     QFETCH(bool, failWrite);
     const QByteArray old = "[CAS]\r\nspinCas=3\r\n";
     writeFile(path("a.tnl"), old);
+    QVERIFY(QDir(m_dir->path()).mkdir("dir"));
     if (failWrite)
         SaveFile::setHook([](SaveFile::Stage s) { return s == SaveFile::Stage::Write; });
     TfHlavny w;

@@ -38,6 +38,13 @@ inline std::string number(std::mt19937& rng, int maxLength) {
     return text;
 }
 
+inline std::string digits(std::mt19937& rng, int length) {
+    std::string text;
+    for (int i = 0; i < length; ++i)
+        text += static_cast<char>('0' + uniform(rng, 0, 9));
+    return text;
+}
+
 inline std::string printable(std::mt19937& rng, int length) {
     std::string text;
     for (int i = 0; i < length; ++i)
@@ -88,6 +95,26 @@ inline void randomForm(Settings& settings, std::uint32_t seed) {
     }
     for (const char* input : {"rbVST1_", "rbVST2_"})
         settings.setChecked(std::string(input) + (detail::uniform(rng, 0, 1) ? "2" : "1"), true);
+}
+
+// The largest form there is, drawn from `seed`: every entry of every list holds 14 characters,
+// every SMS text 127, every code entry its limit, the spin fields their maxima, both input types set.
+inline void fullForm(Settings& settings, std::uint32_t seed) {
+    std::mt19937 rng(seed);
+    for (const NumberListInfo& list : numberLists())
+        for (int k = 1; k <= list.length; ++k)
+            settings.setText(numberEntryIndex(list.id, k), detail::digits(rng, 14));
+    for (int i = 0; i < Settings::count(); ++i) {
+        const SettingInfo& info = Settings::info(i);
+        if (info.kind == SettingKind::TextEntry)
+            settings.setText(i, detail::printable(rng, 127));
+        else if (info.kind == SettingKind::CodeEntry)
+            settings.setText(i, std::string(static_cast<std::size_t>(info.maxLength), '7'));
+        else if (info.kind == SettingKind::SpinField)
+            settings.setText(i, std::to_string(info.spinMax));
+    }
+    settings.setChecked("rbVST1_2", true);
+    settings.setChecked("rbVST2_1", true);
 }
 
 // What the dialer stores of two forms, compared: every number list, the eight SMS texts, the five
