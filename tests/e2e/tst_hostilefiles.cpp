@@ -5,6 +5,7 @@
 // peak resident set of each are printed (figures, not checks).
 #include "files/FileCommands.h"
 #include "files/SaveFile.h"
+#include "support/ProcessStatus.h"
 #include "support/RandomForm.h"
 
 #include <QtTest>
@@ -24,6 +25,7 @@
 #include <unistd.h>
 
 using namespace tarnel;
+using namespace tarnel::test;
 
 namespace {
 
@@ -39,16 +41,6 @@ const QByteArray CasSection = "\r\n[CAS]\r\nspinCas=7\r\n";
 
 double msSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-long statusKiB(const char* field, const std::string& process = "self") {
-    std::ifstream in("/proc/" + process + "/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(key.size()));
-    return -1;
 }
 
 // The child has started the tool (until then it is a copy of this process).

@@ -18,6 +18,7 @@
 #include "link/LinkSession.h"
 #include "link/QtSerialPort.h"
 #include "sim/DialerSimulator.h"
+#include "support/ProcessStatus.h"
 #include "support/PtyPair.h"
 #include "support/RandomForm.h"
 
@@ -64,16 +65,6 @@ constexpr int WatchdogMs = 60000;
 std::int64_t nowUs() {
     using namespace std::chrono;
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-long statusKiB(const char* field) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(key.size()));
-    return -1;
 }
 
 int envInt(const char* name, int fallback) {
