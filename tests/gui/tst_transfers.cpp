@@ -92,6 +92,7 @@ private slots:
     void cancelWhilePolling_data();
     void cancelWhilePolling();
     void silentDialerEndsWithMessage();
+    void cablePulledMidTransfer();
     void writingNotCompleteBox();
     void portChoiceIsRemembered();
     void startupSelectsRememberedPort();
@@ -257,6 +258,47 @@ void TestTransfers::silentDialerEndsWithMessage() {
     QCOMPARE(messages.shown.front().icon, QMessageBox::Critical);
     QVERIFY(p.window.fOdoslat->isHidden());
     QVERIFY(!p.window.VaComm.isOpen());
+}
+
+void TestTransfers::cablePulledMidTransfer() {
+    // The far end answers the read handshake, sends one frame, then the cable goes.
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    pty.closeSlave();
+    Messages messages;
+    Programmer p;
+    QVERIFY(p.choose(QString::fromStdString(pty.slavePath())));
+    int acks = 0;
+    bool answered = false;
+    QTimer far;
+    QObject::connect(&far, &QTimer::timeout, [&] {
+        if (pty.master() < 0)
+            return;
+        for (std::uint8_t b : drain(pty.master(), 0)) {
+            if (b == 0x60 && !answered) {
+                answered = true;
+                writeBytes(pty.master(), Bytes(16, 0x60));
+            } else if (b == 0x1F && ++acks == 1) {
+                Bytes frame{0x00, 0x00, 0x03, '1', '2', '3'};
+                frame.resize(18, 0x00);
+                writeBytes(pty.master(), frame);
+            } else if (b == 0x1F) {
+                pty.closeMaster();
+                return;
+            }
+        }
+    });
+    far.start(5);
+    p.press(p.window.btnNacitat);
+    far.stop();
+
+    QCOMPARE(p.window.fNacitat->outcome(), std::optional(TransferOutcome::Failed));
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QVERIFY2(messages.shown.front().text.contains(QString::fromStdString(pty.slavePath())),
+             qPrintable(messages.shown.front().text));
+    QVERIFY(p.window.fNacitat->isHidden());
+    QVERIFY(!p.window.VaComm.isOpen());
+    QCOMPARE(p.window.settings().text("editPOV1_1"), std::string("123")); // what came stays
 }
 
 void TestTransfers::writingNotCompleteBox() {
