@@ -12,9 +12,7 @@ runs=${RUNS:-20}
 build="$root/build-bench"
 "$root/tools/install-deps.sh"
 
-# Warnings are not errors here: GCC 12 at -O3 reports -Wrestrict inside std::string that -O2 does not;
-# the ordinary build (tools/run-tests.sh) is the one that keeps the code free of warnings.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNEL_WERROR=OFF >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNEL_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target bench_files bench_inidocument bench_window bench_transfer \
     tarnel tarnel-programmer >/dev/null
 
