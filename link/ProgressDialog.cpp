@@ -54,12 +54,8 @@ ProgressDialog::ProgressDialog(const QString& caption, int pollIntervalMs, QWidg
 }
 
 void ProgressDialog::reject() {
-    if (!btnStorno->isVisibleTo(this))
-        return;
-    if (m_machine && m_machine->isShown())
-        m_machine->btnStornoClick();
-    else
-        QDialog::reject();
+    if (btnStorno->isVisibleTo(this))
+        machineStornoClick();
 }
 
 void ProgressDialog::closeEvent(QCloseEvent* event) {
