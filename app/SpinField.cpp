@@ -1,8 +1,9 @@
 #include "app/SpinField.h"
 
 #include "app/DisplayText.h"
-#include "app/Settings.h"
 #include "app/TypedKey.h"
+#include "app/form/SpinText.h"
+#include "app/form/WholeNumber.h"
 
 #include <QApplication>
 #include <QFocusEvent>

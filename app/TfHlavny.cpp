@@ -6,6 +6,8 @@
 #include "app/PageControl.h"
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
+#include "app/form/Clear.h"
+#include "app/form/KeyFilters.h"
 #include "files/FileCommands.h"
 #include "files/FileDialogs.h"
 #include "image/ImageBuilder.h"

@@ -4,7 +4,7 @@
 // model's listener, so every writer (typing, Clear, Open, read frames) sees the same cascades.
 #pragma once
 
-#include "app/Settings.h"
+#include "app/form/Settings.h"
 #include "image/ConfigImage.h"
 #include "link/ComPort.h"
 #include "link/LinkSession.h"

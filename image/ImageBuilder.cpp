@@ -1,4 +1,5 @@
 #include "image/ImageBuilder.h"
+#include "app/form/WholeNumber.h"
 
 #include <cstdio>
 #include <ctime>

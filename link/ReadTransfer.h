@@ -7,7 +7,7 @@
 // machine (TransferMachine.h); LinkSession feeds it the received bytes. Gauge maximum: ReadGaugeMax.
 #pragma once
 
-#include "app/Settings.h"
+#include "app/form/Settings.h"
 #include "image/FrameApplier.h"
 #include "link/TransferMachine.h"
 

@@ -1,5 +1,9 @@
 // The settings inventory, the form model's one door, the cascading lists, the key filters and Clear.
-#include "app/Settings.h"
+#include "app/form/Clear.h"
+#include "app/form/KeyFilters.h"
+#include "app/form/Settings.h"
+#include "app/form/SpinText.h"
+#include "app/form/WholeNumber.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "app/SettingsInventory.h"
+#include "app/form/SettingsInventory.h"
 
 #include <unordered_map>
 
@@ -226,15 +226,6 @@ const NumberListInfo& numberList(ListId id) {
 const std::vector<SettingInfo>& settingsInventory() {
     static const std::vector<SettingInfo> inventory = buildInventory();
     return inventory;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (foldAscii(a[i]) != foldAscii(b[i]))
-            return false;
-    return true;
 }
 
 int findSetting(std::string_view name) {

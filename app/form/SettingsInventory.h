@@ -78,6 +78,4 @@ int numberEntryIndex(ListId list, int item);
 // The radio button that forms a pair with the given one (rbVST1_1 <-> rbVST1_2); -1 otherwise.
 int radioPartner(int index);
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-
 } // namespace tarnel

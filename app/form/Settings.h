@@ -3,7 +3,7 @@
 // number lists of the window stay without gaps.
 #pragma once
 
-#include "app/SettingsInventory.h"
+#include "app/form/SettingsInventory.h"
 
 #include <functional>
 #include <string>
@@ -68,27 +68,5 @@ private:
     Listener m_listener;
     long m_changeEvents = 0;
 };
-
-// The six change handlers, bound to every entry of their lists. `index` is the entry that changed.
-void editTCV1_1Change(Settings& settings, int index);
-void editPZS1_1Change(Settings& settings, int index);
-void editTCZSSMS_1Change(Settings& settings, int index);
-void editPOV1_1Change(Settings& settings, int index);
-void editPOO1_1Change(Settings& settings, int index);
-void editPOO2_1Change(Settings& settings, int index);
-
-// Key filters: return the key when it may reach the field, 0 (dropped) otherwise.
-unsigned char onlyNumbers(unsigned char key); // number entries and code entries
-unsigned char onlyText(unsigned char key);    // the eight SMS texts
-
-// Clear: every setting back to its start-up value, in the window's fixed order, through setText.
-void clearSettings(Settings& settings);
-
-// Spin fields. Focus leaving: a whole number above max becomes max; anything else stays as it is.
-std::string clampSpinText(std::string_view text, int max);
-// Arrow buttons and Up/Down keys: add delta, kept within 0 ... max (a non-number counts as 0).
-std::string stepSpinText(std::string_view text, int delta, int max);
-// Strict whole-number conversion, as the image build uses it: optional digits with an optional sign.
-bool parseWholeNumber(std::string_view text, long long& value);
 
 } // namespace tarnel

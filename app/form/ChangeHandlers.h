@@ -1,0 +1,18 @@
+// The six change handlers of the number lists, bound to every entry of their lists: each keeps its
+// list without gaps (the cascade) and, for the SMS-number and ringing lists, the dependent texts.
+#pragma once
+
+#include "app/form/Settings.h"
+
+namespace tarnel {
+
+// `index` is the entry that changed. Each runs inside Settings::setText, and re-enters it when the
+// cascade empties a filled entry.
+void editTCV1_1Change(Settings& settings, int index);
+void editPZS1_1Change(Settings& settings, int index);
+void editTCZSSMS_1Change(Settings& settings, int index);
+void editPOV1_1Change(Settings& settings, int index);
+void editPOO1_1Change(Settings& settings, int index);
+void editPOO2_1Change(Settings& settings, int index);
+
+} // namespace tarnel

@@ -1,0 +1,11 @@
+// Clear: every setting of the form back to its start-up value.
+#pragma once
+
+#include "app/form/Settings.h"
+
+namespace tarnel {
+
+// In the window's fixed order, through the one door, so the change handlers run as for typing.
+void clearSettings(Settings& settings);
+
+} // namespace tarnel

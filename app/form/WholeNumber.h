@@ -1,0 +1,12 @@
+// The strict whole-number reading the image build and the configuration file use.
+#pragma once
+
+#include <string_view>
+
+namespace tarnel {
+
+// Optional sign, then one or more decimal digits and nothing else; false for anything else (an
+// empty text included) and for numbers far beyond any field.
+bool parseWholeNumber(std::string_view text, long long& value);
+
+} // namespace tarnel

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Fails when an include crosses a layer the wrong way.
+
+Every source and header of the program is listed in exactly one layer by its folder's CMakeLists.txt
+(target_sources of tarnel_core, tarnel_io or tarnel_ui; the executables of app/ and cli/ are on top).
+The rules, over every `#include` line:
+  core  no Qt header at all; no io, ui or tool file of ours
+  io    no Qt Widgets, Gui or Print Support header; no ui or tool file of ours
+  ui    no tool file of ours
+  A core or io file outside app/ includes nothing of app/ but app/form/, and app/form/ includes
+  nothing of ours outside app/form/ (it is the bottom of the program).
+Also fails on a file of ours that no layer lists, and on a file that two layers list.
+"""
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+FOLDERS = ["app", "app/form", "image", "link", "files", "sim", "cli"]
+RANK = {"core": 0, "io": 1, "ui": 2, "tool": 3}
+# Qt modules each layer may not use (the core may use none).
+FORBIDDEN_QT = {"io": {"QtWidgets", "QtGui", "QtPrintSupport", "QtOpenGLWidgets"}, "ui": set(), "tool": set()}
+
+
+def qt_header_dirs():
+    dirs = []
+    for base in pathlib.Path("/usr/include").glob("*/qt6"):
+        dirs.append(base)
+    for base in [pathlib.Path("/usr/include/qt6")]:
+        if base.is_dir():
+            dirs.append(base)
+    return dirs
+
+
+QT_DIRS = qt_header_dirs()
+
+
+def qt_module(header):
+    """The Qt module a <...> header belongs to, or None when it is not Qt's."""
+    if "/" in header:
+        first = header.split("/", 1)[0]
+        return first if first.startswith("Qt") else None
+    if not header.startswith("Q"):
+        return None
+    for base in QT_DIRS:
+        for module in base.iterdir():
+            if (module / header).exists():
+                return module.name
+    # Not installed here but shaped like a Qt class header (QFoo): count it as Qt.
+    return "Qt?" if re.fullmatch(r"Q[A-Z]\w*", header) else None
+
+
+def layer_lists():
+    layers = {}
+    problems = []
+    for folder in FOLDERS:
+        cmake = ROOT / folder / "CMakeLists.txt"
+        if not cmake.exists():
+            continue
+        text = re.sub(r"#.*", "", cmake.read_text())
+        blocks = [(m.group(1), m.group(2)) for m in re.finditer(r"target_sources\(\s*tarnel_(core|io|ui)\s+PRIVATE([^)]*)\)", text)]
+        blocks += [("tool", m.group(1)) for m in re.finditer(r"add_executable\(\s*[\w-]+([^)]*)\)", text)]
+        for layer, body in blocks:
+            for name in body.split():
+                if name.startswith("$") or name.isupper():
+                    continue
+                path = (ROOT / folder / name).resolve().relative_to(ROOT).as_posix()
+                if path in layers and layers[path] != layer:
+                    problems.append(f"{path}: listed in two layers ({layers[path]}, {layer})")
+                layers[path] = layer
+    return layers, problems
+
+
+def main():
+    layers, problems = layer_lists()
+    for folder in FOLDERS:
+        for f in sorted((ROOT / folder).glob("*")):
+            if f.suffix in (".h", ".cpp") and f.relative_to(ROOT).as_posix() not in layers:
+                problems.append(f"{f.relative_to(ROOT).as_posix()}: in no layer (add it to its CMakeLists.txt)")
+    for path, layer in sorted(layers.items()):
+        source = ROOT / path
+        if not source.exists():
+            problems.append(f"{path}: listed but missing")
+            continue
+        folder = path.rsplit("/", 1)[0]
+        for number, line in enumerate(source.read_text(errors="replace").splitlines(), 1):
+            m = re.match(r'\s*#\s*include\s*([<"])([^>"]+)[>"]', line)
+            if not m:
+                continue
+            where = f"{path}:{number}: {layer} file includes {m.group(2)}"
+            if m.group(1) == "<":
+                module = qt_module(m.group(2))
+                if module and (layer == "core" or module in FORBIDDEN_QT[layer]):
+                    problems.append(f"{where} ({module})")
+                continue
+            target = m.group(2)
+            if target.endswith(".moc") or target.startswith("ui_"):
+                continue
+            target_layer = layers.get(target)
+            if target_layer is None:
+                if (ROOT / target).exists():
+                    problems.append(f"{where}, which is in no layer")
+                continue
+            if RANK[target_layer] > RANK[layer]:
+                problems.append(f"{where}, a {target_layer} file")
+            if layer in ("core", "io") and not folder.startswith("app") and target.startswith("app/") \
+                    and not target.startswith("app/form/"):
+                problems.append(f"{where}: outside app/ only app/form/ may be included")
+            if folder == "app/form" and not target.startswith("app/form/"):
+                problems.append(f"{where}: app/form/ is the bottom and includes only itself")
+    if problems:
+        print("Layer check failed:")
+        for p in problems:
+            print("  " + p)
+        return 1
+    print(f"Layer check: {len(layers)} files, every include runs downward")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
