@@ -146,26 +146,30 @@ Slot otherSlot(const SettingInfo& s) {
     const std::string family = n.substr(0, n.find_last_not_of("0123456789_") + 1);
     const Qt::Alignment top = Qt::AlignLeft | Qt::AlignTop;
     if (family == "memoSMSV")
-        return {QRect(60, 188, EntryWidth, 44), QRect(4, 188, 56, 48), "Text SMS\nwhen input\nactivated",
-                top};
+        return {QRect(60, 188, EntryWidth, 44), QRect(4, 188, 56, 48),
+                QStringLiteral("Text SMS\nwhen input\nactivated"), top};
     if (family == "memoSMSNV")
-        return {QRect(60, 236, EntryWidth, 44), QRect(4, 236, 56, 48), "Text SMS\nwhen input\ndeactivated",
-                top};
+        return {QRect(60, 236, EntryWidth, 44), QRect(4, 236, 56, 48),
+                QStringLiteral("Text SMS\nwhen input\ndeactivated"), top};
     if (family == "rbVST")
         return {n.back() == '1' ? QRect(2, 496, 83, 16) : QRect(85, 496, 83, 16), {}, {}};
     if (n == "spinINTERVAL")
-        return {QRect(68, 218, 44, EntryHeight), QRect(8, 218, 58, EntryHeight), "Send every"};
+        return {QRect(68, 218, 44, EntryHeight), QRect(8, 218, 58, EntryHeight),
+                QStringLiteral("Send every")};
     if (n == "spinCas")
-        return {QRect(68, 246, 44, EntryHeight), QRect(8, 246, 58, EntryHeight), "Time"};
+        return {QRect(68, 246, 44, EntryHeight), QRect(8, 246, 58, EntryHeight), QStringLiteral("Time")};
     if (n == "spinKREDIT")
         return {QRect(100, 276, 30, EntryHeight), QRect(8, 284, 90, 14),
                 QString::fromUtf8("kredit nižší ako")};
     if (family == "memoSMSZAP")
-        return {QRect(60, 4, EntryWidth, 68), QRect(4, 4, 56, 40), "Text SMS\n- switch on", top};
+        return {QRect(60, 4, EntryWidth, 68), QRect(4, 4, 56, 40), QStringLiteral("Text SMS\n- switch on"),
+                top};
     if (family == "memoSMSVYP")
-        return {QRect(60, 76, EntryWidth, 68), QRect(4, 76, 56, 40), "Text SMS\n- switch off", top};
+        return {QRect(60, 76, EntryWidth, 68), QRect(4, 76, 56, 40), QStringLiteral("Text SMS\n- switch off"),
+                top};
     if (family == "SpinCASRELE")
-        return {QRect(114, 150, 44, EntryHeight), QRect(4, 150, 110, EntryHeight), "Output set time (sec.)"};
+        return {QRect(114, 150, 44, EntryHeight), QRect(4, 150, 110, EntryHeight),
+                QStringLiteral("Output set time (sec.)")};
     if (family == "MemoDTMFZAP")
         return {QRect(4, 176, 76, EntryHeight), {}, {}};
     if (family == "MemoDTMFVYP")

@@ -16,7 +16,7 @@ CliTransferHost::CliTransferHost(TransferMachine& machine, Options options)
     m_wait.setSingleShot(true);
     m_wait.setInterval(m_options.handshakeWaitMs);
     QObject::connect(&m_poll, &QTimer::timeout, [this] { m_machine.timerStartTimer(); });
-    QObject::connect(&m_silence, &QTimer::timeout, [this] { m_machine.timerSilenceTimer(); });
+    QObject::connect(&m_silence, &QTimer::timeout, [this] { m_machine.silenceTimedOut(); });
     QObject::connect(&m_wait, &QTimer::timeout, [this] { handshakeWaitOver(); });
 }
 

@@ -28,9 +28,9 @@ void FileDialogs::configure(QFileDialog& dialog, bool save, const QString& lastN
     // Any name may be typed into Open too: a file that is not there opens as an empty form.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !save);
-    dialog.setNameFilters({"Tarnel files (*.tnl)", "All files (*.*)"});
-    dialog.selectNameFilter("Tarnel files (*.tnl)");
-    dialog.setDefaultSuffix("tnl");
+    dialog.setNameFilters({QStringLiteral("Tarnel files (*.tnl)"), QStringLiteral("All files (*.*)")});
+    dialog.selectNameFilter(QStringLiteral("Tarnel files (*.tnl)"));
+    dialog.setDefaultSuffix(QStringLiteral("tnl"));
     if (!lastName.isEmpty())
         dialog.selectFile(lastName);
 }

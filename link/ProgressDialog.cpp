@@ -44,12 +44,12 @@ ProgressDialog::ProgressDialog(const QString& caption, int pollIntervalMs, QWidg
     // The poll ticks pace the dialer's handshake window; a coarse timer would stretch it.
     timerStart->setTimerType(Qt::PreciseTimer);
 
-    timerSilence = new QTimer(this);
-    timerSilence->setObjectName(QStringLiteral("timerSilence"));
-    timerSilence->setSingleShot(true);
-    connect(timerSilence, &QTimer::timeout, this, [this] {
+    silenceTimer = new QTimer(this);
+    silenceTimer->setObjectName(QStringLiteral("silenceTimer"));
+    silenceTimer->setSingleShot(true);
+    connect(silenceTimer, &QTimer::timeout, this, [this] {
         if (m_machine)
-            m_machine->timerSilenceTimer();
+            m_machine->silenceTimedOut();
     });
 }
 
@@ -109,11 +109,11 @@ void ProgressDialog::stopPollTimer() {
 }
 
 void ProgressDialog::startSilenceTimer(int ms) {
-    timerSilence->start(ms);
+    silenceTimer->start(ms);
 }
 
 void ProgressDialog::stopSilenceTimer() {
-    timerSilence->stop();
+    silenceTimer->stop();
 }
 
 void ProgressDialog::showWritingNotComplete() {

@@ -26,7 +26,7 @@ public:
     QProgressBar* Gauge1 = nullptr;
     QPushButton* btnStorno = nullptr;
     QTimer* timerStart = nullptr;
-    QTimer* timerSilence = nullptr; // ends a transfer whose dialer stopped answering
+    QTimer* silenceTimer = nullptr; // ends a transfer whose dialer stopped answering
 
     // The machine the dialog runs from its next show on; nullptr: the dialog only looks.
     void setMachine(TransferMachine* machine) { m_machine = machine; }

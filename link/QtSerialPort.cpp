@@ -43,7 +43,7 @@ bool isPermissionError(int errorNumber) {
 // QSerialPort takes a bare name as a device under /dev and a path as it is.
 QString deviceLocation(const std::string& name) {
     const QString n = QString::fromStdString(name);
-    return n.startsWith('/') ? n : QStringLiteral("/dev/") + n;
+    return n.startsWith(QLatin1Char('/')) ? n : QStringLiteral("/dev/") + n;
 }
 #endif
 

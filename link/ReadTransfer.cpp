@@ -6,14 +6,13 @@
 namespace tarnel {
 
 namespace {
-constexpr int HandshakeSize = 16;
 constexpr int FrameDataSize = FrameSize - 2;
 } // namespace
 
 void ReadTransfer::rules() {
     RxBuffer& rx = m_link.RxText;
     const std::int32_t step = m_link.TransferStep;
-    if (rx.size() >= HandshakeSize && step == 0) {
+    if (rx.size() >= HandshakeAnswerSize && step == 0) {
         bool answer = true;
         for (int i = 10; i <= 14; ++i)
             answer = answer && rx.at(i) == ReadHandshakeByte;

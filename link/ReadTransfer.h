@@ -2,12 +2,13 @@
 // acknowledge it, then take its 256 frames of 18 bytes, each applied to the settings by the frame
 // applier and acknowledged with 0x1F (`ACK`). 257 acknowledgements end it.
 //
-// Use: the read dialog (TfNacitat) owns timerStart (ReadPollIntervalMs) and timerSilence and
-// forwards FormShow / timerStartTimer / FormHide / btnStornoClick / timerSilenceTimer to this
+// Use: the read dialog (TfNacitat) owns timerStart (ReadPollIntervalMs) and silenceTimer and
+// forwards FormShow / timerStartTimer / FormHide / btnStornoClick / silenceTimedOut to this
 // machine (TransferMachine.h); LinkSession feeds it the received bytes. Gauge maximum: ReadGaugeMax.
 #pragma once
 
 #include "app/form/Settings.h"
+#include "image/ConfigImage.h"
 #include "image/FrameApplier.h"
 #include "link/TransferMachine.h"
 
@@ -20,7 +21,7 @@ constexpr int ReadPollIntervalMs = 250;
 constexpr std::uint8_t ReadPollByte = 0x60;
 constexpr std::uint8_t ReadHandshakeByte = 0x60; // bytes 10 to 14 of the handshake answer
 constexpr std::uint8_t AckByte = 0x1F;
-constexpr int ReadFrameCount = 256;
+constexpr int ReadFrameCount = DialerMemorySize / 16;    // one frame for every block of the memory
 constexpr std::int32_t ReadEndStep = ReadFrameCount + 1; // the handshake and 256 frames
 constexpr int ReadGaugeMax = ReadEndStep;                // 257
 

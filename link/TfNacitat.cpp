@@ -9,7 +9,7 @@
 namespace tarnel {
 
 TfNacitat::TfNacitat(QWidget* parent)
-    : ProgressDialog(QStringLiteral("Read data from dialer"), PollIntervalMs, parent) {
+    : ProgressDialog(QStringLiteral("Read data from dialer"), ReadPollIntervalMs, parent) {
     setObjectName(QStringLiteral("fNacitat"));
     connect(timerStart, &QTimer::timeout, this, &TfNacitat::timerStartTimer);
     connect(btnStorno, &QPushButton::clicked, this, &TfNacitat::btnStornoClick);
@@ -17,7 +17,7 @@ TfNacitat::TfNacitat(QWidget* parent)
 }
 
 void TfNacitat::FormCreate() {
-    Gauge1->setMaximum(GaugeMaximum);
+    Gauge1->setMaximum(ReadGaugeMax);
     Gauge1->setValue(0);
 }
 

@@ -3,15 +3,13 @@
 #pragma once
 
 #include "link/ProgressDialog.h"
+#include "link/ReadTransfer.h"
 
 namespace tarnel {
 
 class TfNacitat : public ProgressDialog {
     Q_OBJECT
 public:
-    static constexpr int PollIntervalMs = 250;
-    static constexpr int GaugeMaximum = 257;
-
     explicit TfNacitat(QWidget* parent = nullptr);
 
     // Handlers.

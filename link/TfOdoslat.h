@@ -3,15 +3,13 @@
 #pragma once
 
 #include "link/ProgressDialog.h"
+#include "link/WriteTransfer.h"
 
 namespace tarnel {
 
 class TfOdoslat : public ProgressDialog {
     Q_OBJECT
 public:
-    static constexpr int PollIntervalMs = 500;
-    static constexpr int GaugeMaximum = 251;
-
     explicit TfOdoslat(QWidget* parent = nullptr);
 
     // Handlers.

@@ -27,7 +27,7 @@ public:
     virtual void startPollTimer() = 0;
     virtual void stopPollTimer() = 0;
 
-    // timerSilence: single shot; its expiry calls the machine's timerSilenceTimer(). start restarts
+    // silenceTimer: single shot; its expiry calls the machine's silenceTimedOut(). start restarts
     // it from the full interval (it is restarted on every receive event of the transfer phase).
     virtual void startSilenceTimer(int ms) = 0;
     virtual void stopSilenceTimer() = 0;

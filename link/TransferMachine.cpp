@@ -58,7 +58,7 @@ bool TransferMachine::btnStornoClick() {
     return true;
 }
 
-void TransferMachine::timerSilenceTimer() {
+void TransferMachine::silenceTimedOut() {
     if (m_phase != TransferPhase::Transferring || !m_host)
         return;
     std::string message =

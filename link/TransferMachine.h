@@ -15,6 +15,8 @@ namespace tarnel {
 
 // No byte from the dialer for this long once the handshake is answered ends the transfer.
 constexpr int SilenceTimeoutMs = 3000;
+// Both handshake answers are 16 bytes or more; the bytes that mark them are at fixed positions.
+constexpr int HandshakeAnswerSize = 16;
 
 enum class TransferPhase {
     Idle,         // no dialog shown (the rules still run, as the last transfer's mode says)
@@ -47,10 +49,10 @@ public:
     // Cancel: closes the dialog with the Cancelled outcome while Cancel is visible (polling, or
     // after "Writing not complete!"). Returns false, doing nothing, at any other time.
     bool btnStornoClick();
-    // timerSilence expired: no byte came for SilenceTimeoutMs in the transfer phase. Ends the
+    // silenceTimer expired: no byte came for SilenceTimeoutMs in the transfer phase. Ends the
     // transfer with a message saying where it stopped ("The dialer stopped answering at block 37 of
     // 251."). Ignored in any other phase.
-    void timerSilenceTimer();
+    void silenceTimedOut();
     // The port failed (SerialPort::onFailure) or refused a write: ends a shown transfer with the
     // message; closes the port in any case.
     void portFailed(const std::string& message);

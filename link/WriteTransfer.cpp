@@ -3,7 +3,6 @@
 namespace tarnel {
 
 namespace {
-constexpr int HandshakeSize = 16;
 
 std::string blockPosition(std::int32_t n) {
     return "block " + std::to_string(n) + " of " + std::to_string(BlockCount);
@@ -13,7 +12,7 @@ std::string blockPosition(std::int32_t n) {
 void WriteTransfer::rules() {
     RxBuffer& rx = m_link.RxText;
     std::int32_t& step = m_link.TransferStep;
-    if (rx.size() >= HandshakeSize && step == 0) {
+    if (rx.size() >= HandshakeAnswerSize && step == 0) {
         if (rx.at(15) == WriteHandshakeByte && rx.at(16) == WriteHandshakeByte) {
             step = 1;
             rx.clear();

@@ -1,8 +1,8 @@
 // The write transfer: poll the dialer with 0xAA every 500 ms until it answers the handshake, then
 // send the 251 blocks of ConfigBlocks one by one as 18-byte frames, each confirmed by its echo.
 //
-// Use: the send dialog (TfOdoslat) owns timerStart (WritePollIntervalMs) and timerSilence and
-// forwards FormShow / timerStartTimer / FormHide / btnStornoClick / timerSilenceTimer to this
+// Use: the send dialog (TfOdoslat) owns timerStart (WritePollIntervalMs) and silenceTimer and
+// forwards FormShow / timerStartTimer / FormHide / btnStornoClick / silenceTimedOut to this
 // machine (TransferMachine.h); LinkSession feeds it the received bytes. Gauge maximum: WriteGaugeMax.
 #pragma once
 

@@ -180,10 +180,10 @@ void DialerSimulator::handleByte(std::uint8_t b, std::int64_t atUs, std::vector<
 
     // A poll can only come between frames. No block address starts with either poll byte (the
     // addresses run 0x0000 to 0x0FF0 and 0x8000), so a poll there is never the start of a frame.
-    if (m_frame.empty() && (b == WritePoll || b == ReadPoll)) {
+    if (m_frame.empty() && (b == WritePollByte || b == ReadPollByte)) {
         if (atUs < m_busyUntilUs)
             return; // still sending a handshake answer: a half-duplex dialer does not hear it
-        startTransfer(b == WritePoll, atUs, out);
+        startTransfer(b == WritePollByte, atUs, out);
         return;
     }
 
@@ -192,7 +192,7 @@ void DialerSimulator::handleByte(std::uint8_t b, std::int64_t atUs, std::vector<
     case Phase::Silent:
         return;
     case Phase::Reading:
-        if (b == Acknowledge)
+        if (b == AckByte)
             sendNextFrame(atUs, out);
         return;
     case Phase::Writing:
@@ -210,12 +210,12 @@ void DialerSimulator::startTransfer(bool write, std::int64_t atUs, std::vector<W
     m_transferFrames = 0;
     m_readDone = false;
 
-    std::vector<std::uint8_t> answer(HandshakeSize, 0x00);
+    std::vector<std::uint8_t> answer(HandshakeAnswerSize, 0x00);
     if (write) {
-        answer[14] = WriteMarker;
-        answer[15] = WriteMarker;
+        answer[14] = WriteHandshakeByte;
+        answer[15] = WriteHandshakeByte;
     } else {
-        std::fill(answer.begin() + 9, answer.begin() + 14, ReadPoll);
+        std::fill(answer.begin() + 9, answer.begin() + 14, ReadHandshakeByte);
     }
     const SimFaults& f = m_options.faults;
     if (f.wrongHandshake && !m_wrongHandshakeDone) {
@@ -238,11 +238,13 @@ void DialerSimulator::startTransfer(bool write, std::int64_t atUs, std::vector<W
         m_straddleDone = true;
         // The second half comes 1.5 poll intervals after the first: after the programmer's next tick
         // has emptied its buffer, before the tick after that.
-        const std::int64_t interval = write ? WritePollIntervalUs : ReadPollIntervalUs;
-        const std::int64_t firstHalfUs = wireTimeUs(HandshakeSize / 2);
-        parts.push_back({0, std::vector<std::uint8_t>(answer.begin(), answer.begin() + HandshakeSize / 2)});
+        // The programmer's poll interval, which the straddling answer has to span.
+        const std::int64_t interval = 1000 * std::int64_t{write ? WritePollIntervalMs : ReadPollIntervalMs};
+        const std::int64_t firstHalfUs = wireTimeUs(HandshakeAnswerSize / 2);
+        parts.push_back(
+            {0, std::vector<std::uint8_t>(answer.begin(), answer.begin() + HandshakeAnswerSize / 2)});
         parts.push_back({interval + interval / 2 - firstHalfUs,
-                         std::vector<std::uint8_t>(answer.begin() + HandshakeSize / 2, answer.end())});
+                         std::vector<std::uint8_t>(answer.begin() + HandshakeAnswerSize / 2, answer.end())});
     } else {
         for (auto& p : pieces(answer, AnswerKind::Handshake))
             parts.push_back(std::move(p));
@@ -300,7 +302,7 @@ void DialerSimulator::sendNextFrame(std::int64_t atUs, std::vector<WireByte>& ou
     frame.insert(frame.end(), m_memory.begin() + address, m_memory.begin() + address + 16);
     ++m_transferFrames;
     ++m_framesSent;
-    m_readDone = m_transferFrames == MemoryBlocks;
+    m_readDone = m_transferFrames == ReadFrameCount;
 
     auto parts = pieces(std::move(frame), AnswerKind::Frame);
     const SimFaults& f = m_options.faults;

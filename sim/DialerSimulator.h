@@ -4,6 +4,8 @@
 
 #include "image/ConfigImage.h"
 #include "image/Framing.h"
+#include "link/ReadTransfer.h"
+#include "link/WriteTransfer.h"
 
 #include <array>
 #include <cstdint>
@@ -52,20 +54,11 @@ struct WireByte {
 
 class DialerSimulator {
 public:
-    static constexpr std::uint8_t WritePoll = 0xAA;
-    static constexpr std::uint8_t ReadPoll = 0x60;
-    static constexpr std::uint8_t Acknowledge = 0x1F;
-    static constexpr std::uint8_t WriteMarker = 0x06; // handshake bytes 15 and 16 of a write
-    static constexpr int HandshakeSize = 16;
-    static constexpr int MemoryBlocks = DialerMemorySize / 16; // frames of a read
     // Gap between the pieces of a split answer: long enough for them to arrive as separate receive
     // events, short enough for a split handshake to arrive within one poll interval.
     static constexpr std::int64_t PieceGapUs = 3000;
     // A frame whose bytes stop coming for this long is dropped (the programmer gave up mid-frame).
     static constexpr std::int64_t FrameGapTimeoutUs = 200000;
-    // The programmer's poll intervals, which the straddling fault has to span.
-    static constexpr std::int64_t WritePollIntervalUs = 500000;
-    static constexpr std::int64_t ReadPollIntervalUs = 250000;
 
     using Memory = std::array<std::uint8_t, DialerMemorySize>;
     using Block = std::array<std::uint8_t, 16>;

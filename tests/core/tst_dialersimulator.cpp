@@ -64,7 +64,7 @@ QString shape(const std::vector<WireByte>& out) {
             ++run;
             continue;
         }
-        s += QString::number(run) + (gap >= DialerSimulator::ReadPollIntervalUs ? "~" : "+");
+        s += QString::number(run) + (gap >= 1000 * ReadPollIntervalMs ? "~" : "+");
         run = 1;
     }
     return s + QString::number(run);
@@ -417,8 +417,7 @@ void TestDialerSimulator::straddleSpansExactlyOneTick() {
     SimOptions options{baud, {}};
     options.faults.straddle = true;
     DialerSimulator sim(options);
-    const std::int64_t interval =
-        write ? DialerSimulator::WritePollIntervalUs : DialerSimulator::ReadPollIntervalUs;
+    const std::int64_t interval = 1000 * std::int64_t{write ? WritePollIntervalMs : ReadPollIntervalMs};
     const Bytes poll{static_cast<std::uint8_t>(write ? 0xAA : 0x60)};
     // The programmer polls at its ticks 0, 1, 2 ...: the answer to tick 0 starts before tick 1 and
     // ends after it, and tick 2 finds a dialer ready to answer.

@@ -300,7 +300,7 @@ void TestReadTransfer::silence() {
         rig.port.receive(frame(std::uint16_t(n * 16), "\x0f"));
     rig.port.receive(Bytes(std::size_t(partial), 0x01));
     QCOMPARE(rig.host.silenceMs, SilenceTimeoutMs);
-    rig.read().timerSilenceTimer();
+    rig.read().silenceTimedOut();
     QCOMPARE(rig.host.failures, std::vector<std::string>{message.toStdString()});
     QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
     QVERIFY(!rig.port.isOpen());

@@ -381,7 +381,7 @@ void TestWriteTransfer::silence() {
     rig.run(partial.toStdString());
     QVERIFY(rig.host.silenceRunning);
     QCOMPARE(rig.host.silenceMs, SilenceTimeoutMs);
-    rig.write().timerSilenceTimer();
+    rig.write().silenceTimedOut();
     QCOMPARE(rig.host.failures, std::vector<std::string>{message.toStdString()});
     QCOMPARE(rig.write().failure(), std::optional<std::string>(message.toStdString()));
     QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
@@ -393,7 +393,7 @@ void TestWriteTransfer::silence() {
 void TestWriteTransfer::silenceTimerFollowsTheBytes() {
     Rig rig;
     rig.run("tick; 00*3");
-    rig.write().timerSilenceTimer(); // polling has no time-out: Cancel is there
+    rig.write().silenceTimedOut(); // polling has no time-out: Cancel is there
     QVERIFY(rig.host.failures.empty());
     QCOMPARE(rig.host.silenceStarts, 0);
     rig.run("tick; 00*14 06 06");
@@ -481,12 +481,12 @@ void TestWriteTransfer::nothingResumesAFailedTransfer() {
     Rig rig;
     rig.run(Handshake);
     rig.confirm(5);
-    rig.write().timerSilenceTimer();
+    rig.write().silenceTimedOut();
     const auto writes = rig.port.writes.size();
     // The port reopened (a port change) and the late echo arrives: the failed transfer stays ended.
     QVERIFY(!rig.port.open("ttyFAKE"));
     rig.confirm(1);
-    rig.write().timerSilenceTimer();
+    rig.write().silenceTimedOut();
     QCOMPARE(rig.port.writes.size(), writes);
     QCOMPARE(rig.host.failures.size(), std::size_t(1));
     QCOMPARE(rig.host.outcomes.size(), std::size_t(1));

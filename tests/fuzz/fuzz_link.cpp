@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 2:
             if (shown)
-                shown->timerSilenceTimer();
+                shown->silenceTimedOut();
             break;
         case 3: // a new transfer in the mode the next byte chooses
             if (!shown) {
