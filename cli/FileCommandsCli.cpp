@@ -1,4 +1,5 @@
 // tarnel show, edit and image: the Open and Save commands of the window, for scripts.
+#include "app/form/FormCompare.h"
 #include "cli/CliCommand.h"
 
 #include "files/ConfigFile.h"
@@ -75,8 +76,8 @@ int runShow(const CliCommand& command, const std::vector<std::string>& args) {
     std::string out;
     for (const ConfigFileSection& section : configFileSections())
         for (int index : section.keys)
-            out += Settings::info(index).name + "=" + IniDocument::encodeValue(configValue(settings, index)) +
-                   "\n";
+            out += Settings::info(index).name + "=" +
+                   IniDocument::encodeValue(settingValue(settings, index)) + "\n";
     cliWrite(out);
     return ExitOk;
 }

@@ -7,48 +7,27 @@ namespace tarnel {
 
 namespace {
 
+// The sections in the order they are written and read. The order matters: Open runs the cascades
+// key by key, and the texts of "SMSV" and "SMSNV" must come after "TCV", whose change handler would
+// empty them. Each section's keys are the settings that name it, in inventory order.
+constexpr std::array<std::string_view, 18> SectionOrder = {
+    "TCV",     "POO1_", "POO2_", "SMSV",     "SMSNV", "SMSZAP",   "SMSVYP",   "DTMFZAP", "DTMFVYP",
+    "TCZSSMS", "POV",   "PZS",   "INTERVAL", "CAS",   "CASRELE1", "CASRELE2", "KREDIT",  "AKT-DEAKT",
+};
+
 std::vector<ConfigFileSection> buildSections() {
     std::vector<ConfigFileSection> sections;
-    const auto lists = [](std::initializer_list<ListId> ids) {
-        std::vector<int> keys;
-        for (ListId id : ids)
-            for (int k = 1; k <= numberList(id).length; ++k)
-                keys.push_back(numberEntryIndex(id, k));
-        return keys;
-    };
-    // Controls named by family and group number; the inventory holds the exact spelling.
-    const auto controls = [](std::initializer_list<std::string_view> names) {
-        std::vector<int> keys;
-        for (std::string_view name : names) {
-            const int index = findSetting(name);
-            if (index < 0)
-                throw std::logic_error("no setting " + std::string(name));
-            keys.push_back(index);
-        }
-        return keys;
-    };
-    const auto pair = [&](std::string_view family) {
-        const std::string f(family);
-        return controls({f + "1", f + "2"});
-    };
-    sections.push_back({"TCV", lists({ListId::TCV1, ListId::TCV2})});
-    sections.push_back({"POO1_", lists({ListId::POO1})});
-    sections.push_back({"POO2_", lists({ListId::POO2})});
-    sections.push_back({"SMSV", pair("memoSMSV")});
-    sections.push_back({"SMSNV", pair("memoSMSNV")});
-    sections.push_back({"SMSZAP", pair("memoSMSZAP")});
-    sections.push_back({"SMSVYP", pair("memoSMSVYP")});
-    sections.push_back({"DTMFZAP", pair("MemoDTMFZAP")});
-    sections.push_back({"DTMFVYP", pair("MemoDTMFVYP")});
-    sections.push_back({"TCZSSMS", lists({ListId::TCZSSMS})});
-    sections.push_back({"POV", lists({ListId::POV1, ListId::POV2})});
-    sections.push_back({"PZS", lists({ListId::PZS1, ListId::PZS2})});
-    sections.push_back({"INTERVAL", controls({"spinINTERVAL"})});
-    sections.push_back({"CAS", controls({"spinCas"})});
-    sections.push_back({"CASRELE1", controls({"SpinCASRELE1"})});
-    sections.push_back({"CASRELE2", controls({"SpinCASRELE2"})});
-    sections.push_back({"KREDIT", controls({"spinKREDIT"})});
-    sections.push_back({"AKT-DEAKT", controls({"rbVST1_1", "rbVST1_2", "rbVST2_1", "rbVST2_2"})});
+    std::size_t placed = 0;
+    for (std::string_view name : SectionOrder) {
+        ConfigFileSection section{std::string(name), {}};
+        for (int i = 0; i < Settings::count(); ++i)
+            if (Settings::info(i).fileSection == name)
+                section.keys.push_back(i);
+        placed += section.keys.size();
+        sections.push_back(std::move(section));
+    }
+    if (placed != static_cast<std::size_t>(Settings::count()))
+        throw std::logic_error("a setting names a section the configuration file does not have");
     return sections;
 }
 
@@ -62,12 +41,6 @@ bool isRelayText(int index) {
 const std::vector<ConfigFileSection>& configFileSections() {
     static const std::vector<ConfigFileSection> sections = buildSections();
     return sections;
-}
-
-std::string configValue(const Settings& settings, int index) {
-    if (Settings::info(index).kind == SettingKind::RadioButton)
-        return settings.isChecked(index) ? "1" : "0";
-    return settings.text(index);
 }
 
 void writeConfig(const Settings& settings, IniDocument& document) {

@@ -19,9 +19,6 @@ struct ConfigFileSection {
 // The 18 sections in the order they are written and read: 205 keys in all, every setting once.
 const std::vector<ConfigFileSection>& configFileSections();
 
-// A setting's value before it is stored: the text, or "1"/"0" for a radio button.
-std::string configValue(const Settings& settings, int index);
-
 // Save: every key of every section, in order, written into the document.
 void writeConfig(const Settings& settings, IniDocument& document);
 // The whole file text of a Save onto a file that holds `existing` (empty for a new file).

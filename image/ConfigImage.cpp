@@ -1,5 +1,7 @@
 #include "image/ConfigImage.h"
 
+#include "image/ImageBuilder.h"
+
 #include <algorithm>
 
 namespace tarnel {
@@ -15,56 +17,6 @@ void BlockText::assignRaw(const std::array<std::uint8_t, BlockTextCapacity>& byt
     m_length = BlockTextCapacity;
 }
 
-namespace {
-
-constexpr std::array<BlockAddress, BlockCount + 1> makeAddresses() {
-    std::array<BlockAddress, BlockCount + 1> a{};
-    auto set = [&a](int n, int address) {
-        a[static_cast<std::size_t>(n)] =
-            BlockAddress{static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF)};
-    };
-    for (int n = 1; n <= 184; ++n)
-        set(n, 16 * (n - 1));
-    set(ListCountsBlock, ListCountsAddress);
-    set(ParametersBlock, ParametersAddress);
-    for (int n = 187; n <= 250; ++n)
-        set(n, 0x0C00 + 16 * (n - 187));
-    set(ClockBlock, ClockAddress);
-    return a;
-}
-
-} // namespace
-
-const std::array<BlockAddress, BlockCount + 1> BlockAddresses = makeAddresses();
-
-const std::array<MemoryArea, 22>& memoryMap() {
-    static const std::array<MemoryArea, 22> map = {{
-        {AreaKind::Numbers, 1, 64, 0x0000, ListId::POV1, {}},
-        {AreaKind::Numbers, 65, 64, 0x0400, ListId::POV2, {}},
-        {AreaKind::Numbers, 129, 8, 0x0800, ListId::POO1, {}},
-        {AreaKind::Numbers, 137, 8, 0x0880, ListId::POO2, {}},
-        {AreaKind::Numbers, 145, 8, 0x0900, ListId::PZS1, {}},
-        {AreaKind::Numbers, 153, 8, 0x0980, ListId::PZS2, {}},
-        {AreaKind::Numbers, 161, 8, 0x0A00, ListId::TCV1, {}},
-        {AreaKind::Numbers, 169, 8, 0x0A80, ListId::TCV2, {}},
-        {AreaKind::Numbers, 177, 8, 0x0B00, ListId::TCZSSMS, {}},
-        {AreaKind::Unused, 0, 4, 0x0B80, ListId::None, {}},
-        {AreaKind::ListCounts, ListCountsBlock, 1, ListCountsAddress, ListId::None, {}},
-        {AreaKind::Parameters, ParametersBlock, 1, ParametersAddress, ListId::None, {}},
-        {AreaKind::Unused, 0, 2, 0x0BE0, ListId::None, {}},
-        {AreaKind::Text, 187, 8, 0x0C00, ListId::None, "memoSMSV1"},
-        {AreaKind::Text, 195, 8, 0x0C80, ListId::None, "memoSMSV2"},
-        {AreaKind::Text, 203, 8, 0x0D00, ListId::None, "memoSMSNV1"},
-        {AreaKind::Text, 211, 8, 0x0D80, ListId::None, "memoSMSNV2"},
-        {AreaKind::Text, 219, 8, 0x0E00, ListId::None, "memoSMSZAP1"},
-        {AreaKind::Text, 227, 8, 0x0E80, ListId::None, "memoSMSZAP2"},
-        {AreaKind::Text, 235, 8, 0x0F00, ListId::None, "memoSMSVYP1"},
-        {AreaKind::Text, 243, 8, 0x0F80, ListId::None, "memoSMSVYP2"},
-        {AreaKind::Clock, ClockBlock, 1, ClockAddress, ListId::None, {}},
-    }};
-    return map;
-}
-
 const MemoryArea* areaAt(std::uint16_t address) {
     for (const MemoryArea& area : memoryMap()) {
         const int end = area.firstAddress + 16 * area.blockCount;
@@ -72,6 +24,14 @@ const MemoryArea* areaAt(std::uint16_t address) {
             return &area;
     }
     return nullptr;
+}
+
+std::uint8_t packedDecimalHour(std::string_view text) {
+    return static_cast<std::uint8_t>(HexTextToInt(text.substr(0, 2)) & 0xFF);
+}
+
+int hourFromPackedDecimal(std::uint8_t byte) {
+    return byte / 16 * 10 + byte % 16;
 }
 
 } // namespace tarnel

@@ -49,9 +49,6 @@ struct BlockAddress {
     constexpr std::uint16_t value() const { return static_cast<std::uint16_t>(hi << 8 | lo); }
 };
 
-// Entry n (1 ... 251) is the address of block n; entry 0 is unused.
-extern const std::array<BlockAddress, BlockCount + 1> BlockAddresses;
-
 // The table of blocks, indexed 1 ... 251 as the dialer's image counts them. All zero at start.
 class ConfigImage {
 public:
@@ -73,6 +70,9 @@ constexpr int ClockBlock = 251;
 constexpr int TextPieces = 8;
 constexpr int TextLimit = 127;  // characters an SMS text area holds
 constexpr int NumberLimit = 14; // longest number the dialer reads back (a length byte of 15+ is empty)
+// The byte of the parameters block that flags the deactivation texts; the settings' own bytes are
+// named by their inventory rows (SettingInfo::parameterByte).
+constexpr int DeactivationTextsByte = 16;
 
 enum class AreaKind : std::uint8_t { Numbers, Unused, ListCounts, Parameters, Text, Clock };
 
@@ -85,11 +85,59 @@ struct MemoryArea {
     std::string_view setting;   // Text only: the text control
 };
 
-// In address order; covers 0x0000 ... 0x0FFF and the clock.
-const std::array<MemoryArea, 22>& memoryMap();
+// The dialer's memory map, in address order; covers 0x0000 ... 0x0FFF and the clock.
+// clang-format off
+inline constexpr std::array<MemoryArea, 22> MemoryMap = {{
+    {AreaKind::Numbers,    1,               64, 0x0000,            ListId::POV1,    {}},
+    {AreaKind::Numbers,    65,              64, 0x0400,            ListId::POV2,    {}},
+    {AreaKind::Numbers,    129,             8,  0x0800,            ListId::POO1,    {}},
+    {AreaKind::Numbers,    137,             8,  0x0880,            ListId::POO2,    {}},
+    {AreaKind::Numbers,    145,             8,  0x0900,            ListId::PZS1,    {}},
+    {AreaKind::Numbers,    153,             8,  0x0980,            ListId::PZS2,    {}},
+    {AreaKind::Numbers,    161,             8,  0x0A00,            ListId::TCV1,    {}},
+    {AreaKind::Numbers,    169,             8,  0x0A80,            ListId::TCV2,    {}},
+    {AreaKind::Numbers,    177,             8,  0x0B00,            ListId::TCZSSMS, {}},
+    {AreaKind::Unused,     0,               4,  0x0B80,            ListId::None,    {}},
+    {AreaKind::ListCounts, ListCountsBlock, 1,  ListCountsAddress, ListId::None,    {}},
+    {AreaKind::Parameters, ParametersBlock, 1,  ParametersAddress, ListId::None,    {}},
+    {AreaKind::Unused,     0,               2,  0x0BE0,            ListId::None,    {}},
+    {AreaKind::Text,       187,             8,  0x0C00,            ListId::None,    "memoSMSV1"},
+    {AreaKind::Text,       195,             8,  0x0C80,            ListId::None,    "memoSMSV2"},
+    {AreaKind::Text,       203,             8,  0x0D00,            ListId::None,    "memoSMSNV1"},
+    {AreaKind::Text,       211,             8,  0x0D80,            ListId::None,    "memoSMSNV2"},
+    {AreaKind::Text,       219,             8,  0x0E00,            ListId::None,    "memoSMSZAP1"},
+    {AreaKind::Text,       227,             8,  0x0E80,            ListId::None,    "memoSMSZAP2"},
+    {AreaKind::Text,       235,             8,  0x0F00,            ListId::None,    "memoSMSVYP1"},
+    {AreaKind::Text,       243,             8,  0x0F80,            ListId::None,    "memoSMSVYP2"},
+    {AreaKind::Clock,      ClockBlock,      1,  ClockAddress,      ListId::None,    {}},
+}};
+// clang-format on
+
+inline const std::array<MemoryArea, 22>& memoryMap() {
+    return MemoryMap;
+}
+
+// Entry n (1 ... 251) is the address of block n; entry 0 is unused. Derived from the memory map:
+// block n of an area lies at the area's first address + 16 for every block before it.
+inline constexpr std::array<BlockAddress, BlockCount + 1> BlockAddresses = [] {
+    std::array<BlockAddress, BlockCount + 1> table{};
+    for (const MemoryArea& area : MemoryMap)
+        for (int k = 0; area.firstBlock > 0 && k < area.blockCount; ++k) {
+            const int address = area.firstAddress + 16 * k;
+            table[static_cast<std::size_t>(area.firstBlock + k)] = BlockAddress{
+                static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF)};
+        }
+    return table;
+}();
 
 // The area holding an address (an address inside a block counts as the block's own); nullptr when
 // the address lies outside the map.
 const MemoryArea* areaAt(std::uint16_t address);
+
+// The hour of the status SMS goes to the dialer in packed decimal: the decimal digits of the field's
+// first two characters read as hexadecimal ("23" gives 0x23, "7" 0x07; what is not such a number 0).
+std::uint8_t packedDecimalHour(std::string_view text);
+// And back: 0x23 gives 23, 0x07 gives 7 (each half taken as a digit, whatever its value).
+int hourFromPackedDecimal(std::uint8_t byte);
 
 } // namespace tarnel

@@ -1,6 +1,7 @@
 #include "image/FrameApplier.h"
 
 #include "image/ConfigImage.h"
+#include "image/ImageBuilder.h"
 
 namespace tarnel {
 
@@ -60,13 +61,19 @@ void FrameApplier::apply(Settings& settings, std::uint16_t A, const std::array<s
             ACK();
             return;
         }
-        const int hour = dataByte(D, 3);
-        settings.setText("spinINTERVAL", std::to_string(dataByte(D, 2)));
-        settings.setText("spinCas", std::to_string(hour / 16 * 10 + hour % 16));
-        settings.setText("SpinCASRELE1", std::to_string(dataByte(D, 4)));
-        settings.setText("SpinCASRELE2", std::to_string(dataByte(D, 5)));
-        settings.setText("spinKREDIT", std::to_string(dataByte(D, 6)));
-        const int types = dataByte(D, 1);
+        // The numbers first, in byte order; then the input types, when the byte holds one of the
+        // four pairs, in the order rbVST1_1, rbVST2_1, rbVST1_2, rbVST2_2.
+        int typesByte = 0;
+        for (int index : parameterSettings()) {
+            const SettingInfo& info = Settings::info(index);
+            const std::uint8_t byte = dataByte(D, info.parameterByte);
+            if (info.kind == SettingKind::RadioButton)
+                typesByte = info.parameterByte;
+            else
+                settings.setText(index,
+                                 std::to_string(info.packedDecimal ? hourFromPackedDecimal(byte) : byte));
+        }
+        const int types = typesByte > 0 ? dataByte(D, typesByte) : 0xFF;
         if (types <= 3) {
             settings.setChecked("rbVST1_1", (types & 1) == 0);
             settings.setChecked("rbVST2_1", (types & 2) == 0);

@@ -1,6 +1,7 @@
 #include "image/ImageBuilder.h"
 #include "app/form/WholeNumber.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -55,8 +56,8 @@ std::optional<std::string> refuseOverlongTexts(const Settings& settings) {
 }
 
 // A spin field's value as its low eight bits; a text that is not a whole number stops the build.
-std::optional<std::string> spinByte(const Settings& settings, std::string_view name, std::uint8_t& out) {
-    const std::string& text = settings.text(name);
+std::optional<std::string> spinByte(const Settings& settings, int index, std::uint8_t& out) {
+    const std::string& text = settings.text(index);
     long long value = 0;
     if (!parseWholeNumber(text, value))
         return "'" + text + "' is not a valid integer value";
@@ -65,6 +66,20 @@ std::optional<std::string> spinByte(const Settings& settings, std::string_view n
 }
 
 } // namespace
+
+const std::vector<int>& parameterSettings() {
+    static const std::vector<int> indexes = [] {
+        std::vector<int> found;
+        for (int i = 0; i < Settings::count(); ++i)
+            if (Settings::info(i).parameterByte > 0)
+                found.push_back(i);
+        std::stable_sort(found.begin(), found.end(), [](int a, int b) {
+            return Settings::info(a).parameterByte < Settings::info(b).parameterByte;
+        });
+        return found;
+    }();
+    return indexes;
+}
 
 ClockTime clockTimeNow() {
     const std::time_t now = std::time(nullptr);
@@ -156,23 +171,24 @@ std::optional<std::string> fill(const Settings& settings, ConfigImage& ConfigBlo
     ConfigBlocks[ListCountsBlock].Text.assignRaw(raw);
     ConfigBlocks[ListCountsBlock].LenKind = KindRaw;
 
-    // Step 7: the parameters. Converted in full before the block is touched, so a field that is
-    // not a whole number leaves block 186 and everything after it as the previous build left them.
+    // Step 7: the parameters, each setting at the byte its inventory row names, in byte order.
+    // Converted in full before the block is touched, so a field that is not a whole number leaves
+    // block 186 and everything after it as the previous build left them.
     raw.fill(0);
-    raw[0] = static_cast<std::uint8_t>((settings.isChecked("rbVST1_2") ? 1 : 0) |
-                                       (settings.isChecked("rbVST2_2") ? 2 : 0));
-    if (auto failure = spinByte(settings, "spinINTERVAL", raw[1]))
-        return failure;
-    // The hour goes out as packed BCD: its decimal digits read as hexadecimal ("23" is 0x23).
-    raw[2] = static_cast<std::uint8_t>(HexTextToInt(settings.text("spinCas").substr(0, 2)) & 0xFF);
-    if (auto failure = spinByte(settings, "SpinCASRELE1", raw[3]))
-        return failure;
-    if (auto failure = spinByte(settings, "SpinCASRELE2", raw[4]))
-        return failure;
-    if (auto failure = spinByte(settings, "spinKREDIT", raw[5]))
-        return failure;
-    raw[15] = static_cast<std::uint8_t>(255 - (settings.text("memoSMSNV1").empty() ? 1 : 0) -
-                                        (settings.text("memoSMSNV2").empty() ? 2 : 0));
+    for (int index : parameterSettings()) {
+        const SettingInfo& info = Settings::info(index);
+        std::uint8_t& byte = raw[static_cast<std::size_t>(info.parameterByte - 1)];
+        if (info.kind == SettingKind::RadioButton) {
+            if (settings.isChecked(index))
+                byte = static_cast<std::uint8_t>(byte | 1u << info.parameterBit);
+        } else if (info.packedDecimal) {
+            byte = packedDecimalHour(settings.text(index));
+        } else if (auto failure = spinByte(settings, index, byte)) {
+            return failure;
+        }
+    }
+    raw[DeactivationTextsByte - 1] = static_cast<std::uint8_t>(
+        255 - (settings.text("memoSMSNV1").empty() ? 1 : 0) - (settings.text("memoSMSNV2").empty() ? 2 : 0));
     setAddress(ConfigBlocks, ParametersBlock);
     ConfigBlocks[ParametersBlock].Text.assignRaw(raw);
     ConfigBlocks[ParametersBlock].LenKind = KindRaw;

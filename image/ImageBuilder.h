@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnel {
 
@@ -26,6 +27,10 @@ std::string clockText(const ClockTime& time); // "yy/mm/dd,hh:nn"
 
 // The text read as a hexadecimal number ("$" put in front when missing); 0 when it is not one.
 int HexTextToInt(std::string_view text);
+
+// The settings kept in the parameters block (SettingInfo::parameterByte), in the order of their bytes:
+// the order in which the build converts them and the frame applier writes them.
+const std::vector<int>& parameterSettings();
 
 // Rebuilds all 251 blocks of ConfigBlocks from the settings. Returns the failure message when the
 // build is refused (a text longer than the dialer holds: nothing is rebuilt) or stopped (a spin

@@ -42,10 +42,11 @@ std::vector<SettingInfo> buildInventory() {
         s.inheritedHint = std::move(inherited);
         s.label = std::move(label);
         s.accessibleName = std::move(accessible);
+        s.fileSection = info.fileSection;
         all.push_back(std::move(s));
     };
     auto addControl = [&](std::string name, SettingKind kind, Place place, int maxLength, std::string hint,
-                          std::string accessible) -> SettingInfo& {
+                          std::string accessible, std::string_view section) -> SettingInfo& {
         SettingInfo s;
         s.name = std::move(name);
         s.kind = kind;
@@ -53,6 +54,8 @@ std::vector<SettingInfo> buildInventory() {
         s.maxLength = maxLength;
         s.hint = std::move(hint);
         s.accessibleName = std::move(accessible);
+        s.fileSection = section;
+        s.inDialerMemory = kind != SettingKind::CodeEntry;
         all.push_back(std::move(s));
         return all.back();
     };
@@ -67,23 +70,28 @@ std::vector<SettingInfo> buildInventory() {
                       "Phone number to which SMS will be sent when changing status " + in, "", numberLabel(k),
                       in + ", SMS number " + std::to_string(k));
         addControl("memoSMSV" + std::to_string(n), SettingKind::TextEntry, inputPlace(n), 127,
-                   "Text message sended when " + in + " will be activated", in + ", SMS text when activated");
+                   "Text message sended when " + in + " will be activated", in + ", SMS text when activated",
+                   "SMSV");
         addControl("memoSMSNV" + std::to_string(n), SettingKind::TextEntry, inputPlace(n), 127,
                    "Text message sended when " + in + " will be deactivated",
-                   in + ", SMS text when deactivated");
+                   in + ", SMS text when deactivated", "SMSNV");
         for (int k = 1; k <= 8; ++k)
             addNumber(pzs, k, inputPlace(n),
                       "Phone numbers used for playing the voice messages when " + in + " will be activated",
                       "", numberLabel(k), in + ", voice call number " + std::to_string(k));
-        SettingInfo& open =
-            addControl("rbVST" + std::to_string(n) + "_1", SettingKind::RadioButton, inputPlace(n), 0,
-                       "Input will be activated by connect to 0V (GND).", in + ", input type Normal open");
+        SettingInfo& open = addControl("rbVST" + std::to_string(n) + "_1", SettingKind::RadioButton,
+                                       inputPlace(n), 0, "Input will be activated by connect to 0V (GND).",
+                                       in + ", input type Normal open", "AKT-DEAKT");
         open.initiallyChecked = true;
+        open.inDialerMemory = false;
         open.label = "Normal open";
-        SettingInfo& close = addControl(
-            "rbVST" + std::to_string(n) + "_2", SettingKind::RadioButton, inputPlace(n), 0,
-            "Input will be activated by disconnect from 0V (GND).", in + ", input type Normal close");
+        SettingInfo& close =
+            addControl("rbVST" + std::to_string(n) + "_2", SettingKind::RadioButton, inputPlace(n), 0,
+                       "Input will be activated by disconnect from 0V (GND).",
+                       in + ", input type Normal close", "AKT-DEAKT");
         close.label = "Normal close";
+        close.parameterByte = 1; // the input types: bit 0 input 1, bit 1 input 2
+        close.parameterBit = n - 1;
     }
 
     // Status SMS group.
@@ -93,24 +101,27 @@ std::vector<SettingInfo> buildInventory() {
         addNumber(ListId::TCZSSMS, k, Place::Status, "", statusGroupHint, numberLabel(k),
                   "Status SMS number " + std::to_string(k));
     auto addSpin = [&](std::string name, Place place, int maxLength, int max, std::string hint,
-                       std::string accessible) -> SettingInfo& {
+                       std::string accessible, std::string_view section, int parameterByte) -> SettingInfo& {
         SettingInfo& s = addControl(std::move(name), SettingKind::SpinField, place, maxLength,
-                                    std::move(hint), std::move(accessible));
+                                    std::move(hint), std::move(accessible), section);
         s.spinMax = max;
         s.initialText = "0";
+        s.parameterByte = parameterByte;
         return s;
     };
     addSpin("spinINTERVAL", Place::Status, 3, 180,
             "Interval of automatic sending messages about GSM dialer status in days",
-            "Status SMS interval in days")
+            "Status SMS interval in days", "INTERVAL", 2)
         .inheritedHint = statusGroupHint;
-    addSpin("spinCas", Place::Status, 2, 23, "Time of automatic message sending about the GSM dialer status",
-            "Status SMS hour")
-        .inheritedHint = statusGroupHint;
+    SettingInfo& hour =
+        addSpin("spinCas", Place::Status, 2, 23,
+                "Time of automatic message sending about the GSM dialer status", "Status SMS hour", "CAS", 3);
+    hour.inheritedHint = statusGroupHint;
+    hour.packedDecimal = true;
     SettingInfo& credit =
         addSpin("spinKREDIT", Place::Status, 1, 9,
                 "Automatické upozornenie na nedostatočný kredit ( 0 znamená, že SMS nebudú zasielané)",
-                "Low-credit warning threshold");
+                "Low-credit warning threshold", "KREDIT", 6);
     credit.visible = false;
     credit.inheritedHint = statusGroupHint;
 
@@ -123,16 +134,19 @@ std::vector<SettingInfo> buildInventory() {
         const std::string out = std::string(ordinal(m)) + " output";
         const Place place = m == 1 ? Place::OutputTexts1 : Place::OutputTexts2;
         addControl("memoSMSZAP" + std::to_string(m), SettingKind::TextEntry, place, 127,
-                   "Text SMS which will switch on the " + out + " relay", out + ", switch-on SMS text");
+                   "Text SMS which will switch on the " + out + " relay", out + ", switch-on SMS text",
+                   "SMSZAP");
         addControl("memoSMSVYP" + std::to_string(m), SettingKind::TextEntry, place, 127,
-                   "Text SMS which will switch off the " + out + " relay", out + ", switch-off SMS text");
+                   "Text SMS which will switch off the " + out + " relay", out + ", switch-off SMS text",
+                   "SMSVYP");
         addSpin("SpinCASRELE" + std::to_string(m), place, 3, 255,
-                "Output set time in seconds, max. 255 (0=bistable mode)", out + ", set time in seconds");
+                "Output set time in seconds, max. 255 (0=bistable mode)", out + ", set time in seconds",
+                m == 1 ? "CASRELE1" : "CASRELE2", 3 + m);
         addControl("MemoDTMFZAP" + std::to_string(m), SettingKind::CodeEntry, place, 14, dtmfHints[m - 1][0],
-                   out + ", DTMF switch-on code")
+                   out + ", DTMF switch-on code", "DTMFZAP")
             .visible = false;
         addControl("MemoDTMFVYP" + std::to_string(m), SettingKind::CodeEntry, place, 14, dtmfHints[m - 1][1],
-                   out + ", DTMF switch-off code")
+                   out + ", DTMF switch-off code", "DTMFVYP")
             .visible = false;
     }
 
@@ -206,15 +220,15 @@ const Index& index() {
 
 const std::array<NumberListInfo, NumberListCount>& numberLists() {
     static const std::array<NumberListInfo, NumberListCount> lists = {{
-        {ListId::POV1, "editPOV1_", 64, 1},
-        {ListId::POV2, "editPOV2_", 64, 2},
-        {ListId::POO1, "editPOO1_", 8, 1},
-        {ListId::POO2, "editPOO2_", 8, 2},
-        {ListId::PZS1, "editPZS1_", 8, 1},
-        {ListId::PZS2, "editPZS2_", 8, 2},
-        {ListId::TCV1, "editTCV1_", 8, 1},
-        {ListId::TCV2, "editTCV2_", 8, 2},
-        {ListId::TCZSSMS, "editTCZSSMS_", 8, 0},
+        {ListId::POV1, "editPOV1_", 64, 1, "POV"},
+        {ListId::POV2, "editPOV2_", 64, 2, "POV"},
+        {ListId::POO1, "editPOO1_", 8, 1, "POO1_"},
+        {ListId::POO2, "editPOO2_", 8, 2, "POO2_"},
+        {ListId::PZS1, "editPZS1_", 8, 1, "PZS"},
+        {ListId::PZS2, "editPZS2_", 8, 2, "PZS"},
+        {ListId::TCV1, "editTCV1_", 8, 1, "TCV"},
+        {ListId::TCV2, "editTCV2_", 8, 2, "TCV"},
+        {ListId::TCZSSMS, "editTCZSSMS_", 8, 0, "TCZSSMS"},
     }};
     return lists;
 }

@@ -25,9 +25,10 @@ constexpr int NumberListCount = 9;
 
 struct NumberListInfo {
     ListId id;
-    std::string_view prefix; // entry k is prefix + k, e.g. "editPOV1_" + "17"
-    int length;              // 8 or 64
-    int tag;                 // the Tag of every entry: group number, 0 for the status list
+    std::string_view prefix;      // entry k is prefix + k, e.g. "editPOV1_" + "17"
+    int length;                   // 8 or 64
+    int tag;                      // the Tag of every entry: group number, 0 for the status list
+    std::string_view fileSection; // the configuration file's section of its entries
 };
 
 // In ListId order (index = static_cast<int>(id) - 1).
@@ -63,6 +64,17 @@ struct SettingInfo {
     std::string inheritedHint;  // the hint of the nearest enclosing tab or group box that has one
     std::string label;          // visible label beside a number entry ("3. number", "10.num."), else ""
     std::string accessibleName; // unique in the window, says what the control is
+
+    // Where the setting is kept besides the form. The configuration file: its section (within a
+    // section the keys go in inventory order). The dialer's memory: number entries and texts by
+    // their list or text area in the memory map, spin fields and the input types by their byte of
+    // the parameters block.
+    std::string_view fileSection;
+    bool inDialerMemory = true; // false: kept in the file only (the DTMF codes, the "Normal open"
+                                // buttons, which the dialer knows as their partner's bit clear)
+    int parameterByte = 0;      // 1 ... 16 in the parameters block; 0 for none
+    int parameterBit = -1;      // input types: the bit of parameterByte that is set when checked
+    bool packedDecimal = false; // the hour: its decimal digits stored as the two halves of the byte
     const std::string& tooltip() const { return hint.empty() ? inheritedHint : hint; }
 };
 

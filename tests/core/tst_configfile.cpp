@@ -1,5 +1,6 @@
 // The configuration file: its table of sections and keys, Save onto new and existing files, and Open
 // through the form's one door with the cascading lists.
+#include "app/form/FormCompare.h"
 #include "files/ConfigFile.h"
 
 #include <QtTest>
@@ -213,7 +214,7 @@ void TestConfigFile::open() {
         const int eq = static_cast<int>(e.indexOf('='));
         const std::string name = e.left(eq).toStdString();
         const int index = Settings::require(name);
-        const QByteArray actual = qbytes(configValue(s, index));
+        const QByteArray actual = qbytes(settingValue(s, index));
         QVERIFY2(actual == e.mid(eq + 1).toLatin1(), qPrintable(e + " but is " + actual));
     }
     for (const QString& d : disabled)
