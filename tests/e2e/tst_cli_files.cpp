@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <ctime>
+
 using namespace tarnel::test;
 
 namespace {
@@ -181,10 +183,20 @@ void TestCliFiles::image() {
     // Block 1 is the first ringing number of output 1: its length, then its digits.
     QCOMPARE(lines[0], "00000A" + QByteArray("0911000111").toHex().toUpper() + QByteArray(10, '0'));
     QVERIFY(lines[250].startsWith("8000" + QByteArray("26/02/28,23:59").toHex().toUpper()));
-    // Without --clock the local time now: the same frames but the clock's.
+    // Without --clock the local time now: the same frames but the clock's, which is the system's
+    // local time (in a zone away from UTC; the minute may roll over between the readings).
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", "XYZ-5:45");
+    ::tzset();
+    const QString before = QDateTime::currentDateTime().toString("yy/MM/dd,HH:mm");
     const ProcessRun now = runTarnel({"image", path("w.tnl")});
+    const QString after = QDateTime::currentDateTime().toString("yy/MM/dd,HH:mm");
+    qputenv("TZ", oldZone);
+    ::tzset();
     QCOMPARE(now.exitCode, 0);
     QCOMPARE(now.out.left(250 * 37), r.out.left(250 * 37));
+    const QByteArray clock = QByteArray::fromHex(now.out.split('\n').value(250).mid(4, 28));
+    QVERIFY2(clock == before.toLatin1() || clock == after.toLatin1(), clock + " not " + before.toLatin1());
 }
 
 QTEST_GUILESS_MAIN(TestCliFiles)
