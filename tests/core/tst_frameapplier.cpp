@@ -153,12 +153,16 @@ void TestFrameApplier::numbers() {
     FrameApplier applier;
     int acks = 0;
     QByteArray atAck;
+    int notifications = 0, notificationsAtAck = -1;
+    settings.setListener([&](int) { ++notifications; });
     applier.apply(settings, static_cast<std::uint16_t>(address), frame(d1, bytes), [&]() {
         ++acks;
         atAck = qtext(settings, setting);
+        notificationsAtAck = notifications;
     });
     QCOMPARE(acks, 1);
     QCOMPARE(atAck, QByteArray("777")); // acknowledged before the write
+    QCOMPARE(notificationsAtAck, 0);    // nothing at all written before it
     QCOMPARE(qtext(settings, setting), expected);
 }
 
@@ -241,19 +245,26 @@ void TestFrameApplier::parameters() {
         settings.setText(spin, "99");
     FrameApplier applier;
     int acks = 0;
-    QStringList atAck;
+    const char* spinNames[] = {"spinINTERVAL", "spinCas", "SpinCASRELE1", "SpinCASRELE2", "spinKREDIT"};
+    const char* radioNames[] = {"rbVST1_1", "rbVST2_1", "rbVST1_2", "rbVST2_2"};
+    QStringList spinsAtAck;
+    QList<bool> radiosAtAck;
     Data d = rawFrame(data);
     d[6] = d[15] = 0x77; // not read back
-    applier.apply(settings, ParametersAddress, d, [&]() {
+    // 0x0BD0 written out: the parameters' address itself.
+    applier.apply(settings, 0x0BD0, d, [&]() {
         ++acks;
-        atAck = {qtext(settings, "spinINTERVAL"), qtext(settings, "spinKREDIT")};
+        for (const char* spin : spinNames)
+            spinsAtAck << QString(qtext(settings, spin));
+        for (const char* radio : radioNames)
+            radiosAtAck << settings.isChecked(radio);
     });
     QCOMPARE(acks, 1);
-    QCOMPARE(atAck, (QStringList{spins[0], spins[4]})); // acknowledged after the write
-    const char* spinNames[] = {"spinINTERVAL", "spinCas", "SpinCASRELE1", "SpinCASRELE2", "spinKREDIT"};
+    // Acknowledged after every setting of the frame is written, the radio buttons included.
+    QCOMPARE(spinsAtAck, spins);
+    QCOMPARE(radiosAtAck, radios);
     for (int i = 0; i < 5; ++i)
         QCOMPARE(QString(qtext(settings, spinNames[i])), spins[i]);
-    const char* radioNames[] = {"rbVST1_1", "rbVST2_1", "rbVST1_2", "rbVST2_2"};
     for (int i = 0; i < 4; ++i)
         QVERIFY2(settings.isChecked(radioNames[i]) == radios[i], radioNames[i]);
 }

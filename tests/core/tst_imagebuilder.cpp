@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QtTest>
 
+#include <ctime>
+
 using namespace tarnel;
 
 namespace {
@@ -72,6 +74,8 @@ private slots:
     void storagePastTheTextCarriesOver();
     void twoBuildsAMinuteApart();
     void fillChangesNoSetting();
+    void localClockIsTheSystemTime_data();
+    void localClockIsTheSystemTime();
     void hexTextToInt_data();
     void hexTextToInt();
     void clockTexts_data();
@@ -451,6 +455,34 @@ void TestImageBuilder::twoBuildsAMinuteApart() {
     QCOMPARE(text(second[ClockBlock]), QByteArray("26/12/19,04:08"));
     for (int n = 1; n < ClockBlock; ++n)
         QVERIFY(sameBlock(first[n], second[n]));
+}
+
+void TestImageBuilder::localClockIsTheSystemTime_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::newRow("UTC") << QByteArray("UTC0");
+    QTest::newRow("5:45 east of UTC") << QByteArray("XYZ-5:45");
+    QTest::newRow("9:30 west of UTC") << QByteArray("XYZ+9:30");
+}
+
+// No clock given: the local time now, as the system tells it (the minute may roll over between
+// the readings, so either the time before or the time after).
+void TestImageBuilder::localClockIsTheSystemTime() {
+    QFETCH(QByteArray, zone);
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", zone);
+    ::tzset();
+    const QString before = QDateTime::currentDateTime().toString("yy/MM/dd,HH:mm");
+    const QByteArray now = QByteArray::fromStdString(clockText(clockTimeNow()));
+    const QString after = QDateTime::currentDateTime().toString("yy/MM/dd,HH:mm");
+    Settings settings;
+    ConfigImage image;
+    QCOMPARE(fill(settings, image, clockTimeNow()), std::nullopt);
+    const QByteArray built = text(image[ClockBlock]);
+    const QString afterBuild = QDateTime::currentDateTime().toString("yy/MM/dd,HH:mm");
+    qputenv("TZ", oldZone);
+    ::tzset();
+    QVERIFY2(now == before.toLatin1() || now == after.toLatin1(), now + " not " + before.toLatin1());
+    QVERIFY2(built == before.toLatin1() || built == afterBuild.toLatin1(), built);
 }
 
 void TestImageBuilder::fillChangesNoSetting() {

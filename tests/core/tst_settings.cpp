@@ -46,6 +46,42 @@ void fillList(Settings& s, ListId list, int count) {
 const ListId allLists[] = {ListId::POV1, ListId::POV2, ListId::POO1, ListId::POO2,   ListId::PZS1,
                            ListId::PZS2, ListId::TCV1, ListId::TCV2, ListId::TCZSSMS};
 
+const char* const allTexts[] = {"memoSMSV1",   "memoSMSV2",   "memoSMSNV1",  "memoSMSNV2",
+                                "memoSMSZAP1", "memoSMSZAP2", "memoSMSVYP1", "memoSMSVYP2"};
+
+// The texts that follow entry 1 of a list (none for most lists).
+QStringList dependentTexts(ListId list) {
+    switch (list) {
+    case ListId::TCV1:
+        return {"memoSMSV1", "memoSMSNV1"};
+    case ListId::TCV2:
+        return {"memoSMSV2", "memoSMSNV2"};
+    case ListId::POV1:
+        return {"memoSMSZAP1", "memoSMSVYP1"};
+    case ListId::POV2:
+        return {"memoSMSZAP2", "memoSMSVYP2"};
+    default:
+        return {};
+    }
+}
+
+// Every list full and every SMS text set: a form in which any handler's reach shows.
+void fullForm(Settings& s) {
+    for (ListId list : allLists)
+        fillList(s, list, numberList(list).length);
+    for (const char* text : allTexts)
+        s.setText(text, std::string("text of ") + text);
+}
+
+// "" when the setting is as FORM left it, else what differs.
+QString changedFrom(const Settings& s, const Settings& form, int i) {
+    const ControlState& a = s.state(i);
+    const ControlState& b = form.state(i);
+    if (a.text != b.text || a.enabled != b.enabled || a.grey != b.grey || a.checked != b.checked)
+        return QString::fromStdString(Settings::info(i).name + ": '" + a.text + "' was '" + b.text + "'");
+    return {};
+}
+
 } // namespace
 
 class TestSettings : public QObject {
@@ -393,6 +429,210 @@ private slots:
         QVERIFY(!s.isGrey(Settings::require("memoSMSZAP1")));
         for (ListId list : allLists)
             QCOMPARE(listStateError(s, list), QString());
+    }
+
+    // Every list of every handler, one entry emptied behind and in front of written entries, with
+    // every other list full and every text set: only the emptied entry's list changes, from that
+    // entry on, and the dependent texts follow entry 1 of the list, never the entry that changed.
+    void handlerReach_data() {
+        QTest::addColumn<ListId>("list");
+        QTest::addColumn<int>("emptied");
+        for (ListId list : allLists) {
+            const int length = numberList(list).length;
+            const QString name =
+                QString::fromUtf8(numberList(list).prefix.data(), int(numberList(list).prefix.size()));
+            for (int k : {1, 2, length / 2, length})
+                QTest::newRow(qPrintable(name + QString::number(k))) << list << k;
+        }
+    }
+    void handlerReach() {
+        QFETCH(ListId, list);
+        QFETCH(int, emptied);
+        Settings s;
+        fullForm(s);
+        const Settings before = s;
+        s.setText(entry(list, emptied), "");
+        const QStringList dependent = dependentTexts(list);
+        const bool tcv = list == ListId::TCV1 || list == ListId::TCV2;
+        for (int i = 0; i < Settings::count(); ++i) {
+            const SettingInfo& info = Settings::info(i);
+            const QString name = QString::fromStdString(info.name);
+            const ControlState& c = s.state(i);
+            if (info.kind == SettingKind::NumberEntry && info.list == list && info.item >= emptied) {
+                QVERIFY2(c.text.empty(), qPrintable(name));
+                const bool open = info.item == emptied;
+                QVERIFY2(c.enabled == open && c.grey == !open, qPrintable(name));
+            } else if (dependent.contains(name) && emptied == 1) {
+                QVERIFY2(c.text.empty(), qPrintable(name));
+                QVERIFY2(c.enabled, qPrintable(name));
+                QVERIFY2(c.grey == tcv, qPrintable(name)); // ringing lists never grey their texts
+            } else {
+                QVERIFY2(changedFrom(s, before, i).isEmpty(), qPrintable(changedFrom(s, before, i)));
+            }
+        }
+        QCOMPARE(listStateError(s, list), QString());
+    }
+
+    // Any change of a list with dependent texts while its entry 1 is empty empties those texts,
+    // also when they were written just before; the other group's texts stay.
+    void changeWithoutFirstEntryEmptiesTheTexts_data() {
+        QTest::addColumn<ListId>("list");
+        QTest::addColumn<ListId>("other");
+        QTest::newRow("editTCV1_") << ListId::TCV1 << ListId::TCV2;
+        QTest::newRow("editTCV2_") << ListId::TCV2 << ListId::TCV1;
+        QTest::newRow("editPOV1_") << ListId::POV1 << ListId::POV2;
+        QTest::newRow("editPOV2_") << ListId::POV2 << ListId::POV1;
+    }
+    void changeWithoutFirstEntryEmptiesTheTexts() {
+        QFETCH(ListId, list);
+        QFETCH(ListId, other);
+        Settings s;
+        for (const char* text : allTexts)
+            s.setText(text, "kept");
+        s.setText(entry(list, 3), "5"); // behind an empty entry 1: fires, is emptied again
+        for (const QString& text : dependentTexts(list))
+            QVERIFY2(s.text(text.toStdString()).empty(), qPrintable(text));
+        for (const QString& text : dependentTexts(other))
+            QVERIFY2(s.text(text.toStdString()) == "kept", qPrintable(text));
+        QVERIFY(s.text(entry(list, 3)).empty());
+    }
+
+    // A text typed into a greyed SMS text is kept; the first number turns both texts of the input
+    // white, and a later entry doing the same for a list whose entry 1 is filled changes nothing.
+    void firstNumberTurnsTheTextsWhite_data() {
+        QTest::addColumn<int>("input");
+        QTest::newRow("input 1") << 1;
+        QTest::newRow("input 2") << 2;
+    }
+    void firstNumberTurnsTheTextsWhite() {
+        QFETCH(int, input);
+        Settings s;
+        const ListId list = input == 1 ? ListId::TCV1 : ListId::TCV2;
+        const std::string v = "memoSMSV" + std::to_string(input), nv = "memoSMSNV" + std::to_string(input);
+        s.setText(entry(list, 1), "1");
+        s.setText(entry(list, 1), "");
+        QVERIFY(s.isGrey(Settings::require(v)) && s.isGrey(Settings::require(nv)));
+        s.setText(v, "typed");
+        s.setText(nv, "also");
+        s.setText(entry(list, 1), "7");
+        QCOMPARE(s.text(v), "typed");
+        QCOMPARE(s.text(nv), "also");
+        QVERIFY(!s.isGrey(Settings::require(v)) && !s.isGrey(Settings::require(nv)));
+        QVERIFY(s.isEnabled(Settings::require(v)) && s.isEnabled(Settings::require(nv)));
+    }
+
+    // Clear from a form in which every setting differs from start-up, checked setting by setting
+    // against a fresh form: once with every list full, once with every list empty and the texts
+    // typed while their lists were empty (no handler runs to empty those for Clear).
+    void clearFromAFormUnlikeStartUp_data() {
+        QTest::addColumn<bool>("listsFull");
+        QTest::newRow("lists full") << true;
+        QTest::newRow("lists empty, texts typed while empty") << false;
+    }
+    void clearFromAFormUnlikeStartUp() {
+        QFETCH(bool, listsFull);
+        Settings s;
+        // The input texts greyed first, so their look after Clear is known in both rows.
+        s.setText("editTCV1_1", "1");
+        s.setText("editTCV1_1", "");
+        if (listsFull)
+            for (ListId list : allLists)
+                fillList(s, list, numberList(list).length);
+        for (int i = 0; i < Settings::count(); ++i) {
+            const SettingInfo& info = Settings::info(i);
+            if (info.kind == SettingKind::TextEntry || info.kind == SettingKind::CodeEntry)
+                s.setText(i, "x" + info.name);
+        }
+        const char* spins[] = {"spinINTERVAL", "spinCas", "SpinCASRELE1", "SpinCASRELE2", "spinKREDIT"};
+        const char* spinTexts[] = {"", "word", "999", "1", "-3"};
+        for (int k = 0; k < 5; ++k)
+            s.setText(spins[k], spinTexts[k]);
+        s.setChecked("rbVST1_2", true);
+        s.setChecked("rbVST2_1", false); // both of input 2 unchecked, as a file can leave them
+        const Settings fresh;
+        // Every setting but the number entries (full or empty by the row) and rbVST2_2 (both of
+        // input 2 unchecked) differs from start-up.
+        for (int i = 0; i < Settings::count(); ++i) {
+            const SettingInfo& info = Settings::info(i);
+            if (info.kind != SettingKind::NumberEntry && info.name != "rbVST2_2")
+                QVERIFY2(s.text(i) != fresh.text(i) || s.isChecked(i) != fresh.isChecked(i),
+                         info.name.c_str());
+        }
+        const bool greyV1 = s.isGrey(Settings::require("memoSMSV1"));
+        clearSettings(s);
+        for (int i = 0; i < Settings::count(); ++i) {
+            const std::string& name = Settings::info(i).name;
+            QVERIFY2(s.text(i) == fresh.text(i), (name + ": '" + s.text(i) + "'").c_str());
+            QVERIFY2(s.isChecked(i) == fresh.isChecked(i), name.c_str());
+            QVERIFY2(s.isEnabled(i) == fresh.isEnabled(i), name.c_str());
+            // Only the input texts whose first SMS number Clear emptied are left grey.
+            bool grey = fresh.isGrey(i);
+            if (name == "memoSMSV1" || name == "memoSMSNV1")
+                grey = greyV1 || listsFull;
+            if (name == "memoSMSV2" || name == "memoSMSNV2")
+                grey = listsFull;
+            QVERIFY2(s.isGrey(i) == grey, name.c_str());
+        }
+    }
+
+    // Clear writes in its fixed order: the SMS-number lists, the SMS-control lists, the texts and
+    // codes, the status list, the ringing lists, the voice-call lists, the spin fields, the inputs.
+    void clearWritesInItsOrder() {
+        Settings s;
+        fullForm(s);
+        for (const char* code : {"MemoDTMFZAP1", "MemoDTMFZAP2", "MemoDTMFVYP1", "MemoDTMFVYP2"})
+            s.setText(code, "12");
+        for (const char* spin : {"spinINTERVAL", "spinCas", "SpinCASRELE1", "SpinCASRELE2", "spinKREDIT"})
+            s.setText(spin, "5");
+        s.setChecked("rbVST1_2", true);
+        s.setChecked("rbVST2_2", true);
+        std::vector<ControlState> seen;
+        for (int i = 0; i < Settings::count(); ++i)
+            seen.push_back(s.state(i));
+        QStringList order; // each setting's text or check change, in the order it happened
+        s.setListener([&](int i) {
+            ControlState& last = seen[std::size_t(i)];
+            if (last.text != s.text(i) || last.checked != s.isChecked(i))
+                order << QString::fromStdString(Settings::info(i).name);
+            last = s.state(i);
+        });
+        clearSettings(s);
+        QStringList expected;
+        auto list = [&](const char* prefix, int length) {
+            for (int k = 1; k <= length; ++k)
+                expected << QString::fromLatin1(prefix) + QString::number(k);
+        };
+        list("editTCV1_", 8);
+        expected << "memoSMSV1"
+                 << "memoSMSNV1";
+        list("editTCV2_", 8);
+        expected << "memoSMSV2"
+                 << "memoSMSNV2";
+        list("editPOO1_", 8);
+        list("editPOO2_", 8);
+        expected << "memoSMSZAP1"
+                 << "memoSMSZAP2"
+                 << "memoSMSVYP1"
+                 << "memoSMSVYP2"
+                 << "MemoDTMFZAP1"
+                 << "MemoDTMFZAP2"
+                 << "MemoDTMFVYP1"
+                 << "MemoDTMFVYP2";
+        list("editTCZSSMS_", 8);
+        list("editPOV1_", 64);
+        list("editPOV2_", 64);
+        list("editPZS1_", 8);
+        list("editPZS2_", 8);
+        expected << "spinINTERVAL"
+                 << "spinCas"
+                 << "SpinCASRELE1"
+                 << "SpinCASRELE2"
+                 << "spinKREDIT";
+        expected << "rbVST1_1"
+                 << "rbVST1_2"
+                 << "rbVST2_1"
+                 << "rbVST2_2";
+        QCOMPARE(order, expected);
     }
 
     void spinHelpers_data() {

@@ -1,37 +1,16 @@
 // tarnel show, edit and image, run as the built executable: output, files and exit status.
+#include "support/ToolProcess.h"
+
 #include <QtTest>
+
+#include <ctime>
+
+using namespace tarnel::test;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run tarnel(const QStringList& args) {
-    QProcess p;
-    p.start(TARNEL_TOOL, args);
-    p.waitForFinished(-1);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray fixture(const QString& name) {
-    return readAll(qEnvironmentVariable("TARNEL_TEST_DATA") + "/ini/" + name);
-}
-
-// The value shown for a setting by tarnel show.
-QByteArray shown(const QByteArray& out, const QByteArray& name) {
-    for (const QByteArray& line : out.split('\n'))
-        if (line.startsWith(name + "="))
-            return line.mid(name.size() + 1);
-    return "<missing>";
+ProcessRun runTarnel(const QStringList& args) {
+    return runProcess(QStringLiteral(TARNEL_TOOL), args);
 }
 
 } // namespace
@@ -60,7 +39,7 @@ void TestCliFiles::init() {
     QVERIFY(m_dir->isValid());
     QFile f(path("w.tnl"));
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(fixture("windows-written.tnl"));
+    f.write(fixture("ini/windows-written.tnl"));
 }
 
 void TestCliFiles::cleanup() {
@@ -116,8 +95,8 @@ void TestCliFiles::usage() {
     spin.write("[INTERVAL]\r\nspinINTERVAL=x\r\n");
     spin.close();
     QVERIFY(QDir::setCurrent(m_dir->path()));
-    const Run r = tarnel(args);
-    QCOMPARE(r.status, status);
+    const ProcessRun r = runTarnel(args);
+    QCOMPARE(r.exitCode, status);
     QVERIFY2(r.out.startsWith(out), r.out.left(200));
     QVERIFY2(r.err.startsWith(err), r.err);
     if (status != 0 && !err.startsWith("Usage"))
@@ -125,25 +104,25 @@ void TestCliFiles::usage() {
 }
 
 void TestCliFiles::show() {
-    const Run r = tarnel({"show", path("w.tnl")});
-    QCOMPARE(r.status, 0);
+    const ProcessRun r = runTarnel({"show", path("w.tnl")});
+    QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.err, QByteArray());
     const QList<QByteArray> lines = r.out.split('\n');
     QCOMPARE(lines.size(), 206); // 205 settings and the end of the last line
     QCOMPARE(lines.first(), QByteArray("editTCV1_1=+421905111222"));
     QCOMPARE(lines[204], QByteArray("rbVST2_2=0"));
-    QCOMPARE(shown(r.out, "spinCas"), QByteArray("12"));
-    QCOMPARE(shown(r.out, "memoSMSNV1"), QByteArray("Quoted by hand"));
-    QCOMPARE(shown(r.out, "rbVST1_2"), QByteArray("1"));
-    QCOMPARE(shown(r.out, "editTCZSSMS_1"), QByteArray("\xe9\xe8"));
+    QCOMPARE(shownValue(r.out, "spinCas"), QByteArray("12"));
+    QCOMPARE(shownValue(r.out, "memoSMSNV1"), QByteArray("Quoted by hand"));
+    QCOMPARE(shownValue(r.out, "rbVST1_2"), QByteArray("1"));
+    QCOMPARE(shownValue(r.out, "editTCZSSMS_1"), QByteArray("\xe9\xe8"));
 }
 
 void TestCliFiles::edit() {
     const QString p = path("w.tnl");
     const QByteArray before = readAll(p);
-    const Run r = tarnel({"edit", p, "--set", "SPINCAS=7", "--set", "memoSMSV2=two\nlines", "--set",
-                          "editTCV1_1=", "--set", "rbvst1_1=1", "--set", "memoSMSV1= kept"});
-    QCOMPARE(r.status, 0);
+    const ProcessRun r = runTarnel({"edit", p, "--set", "SPINCAS=7", "--set", "memoSMSV2=two\nlines", "--set",
+                                    "editTCV1_1=", "--set", "rbvst1_1=1", "--set", "memoSMSV1= kept"});
+    QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.err, QByteArray());
     // Replaced where they stand (the emptied SMS list empties its input's texts too); the rest as it was.
     QByteArray expected = before;
@@ -156,28 +135,29 @@ void TestCliFiles::edit() {
         .replace("rbVST1_1=0\r\nrbVST1_2=1\r\n", "rbVST1_1=1\r\nrbVST1_2=0\r\n");
     QCOMPARE(readAll(p), expected);
 
-    const Run s = tarnel({"show", p});
-    QCOMPARE(shown(s.out, "spinCas"), QByteArray("7"));
-    QCOMPARE(shown(s.out, "memoSMSV2"), QByteArray("'two\\r\\nlines'"));
-    QCOMPARE(shown(s.out, "memoSMSV1"), QByteArray("\" kept\""));
-    QCOMPARE(shown(s.out, "editTCV1_2"), QByteArray("")); // the list closed up behind the emptied entry
-    QCOMPARE(shown(s.out, "rbVST1_1"), QByteArray("1"));
-    QCOMPARE(shown(s.out, "rbVST1_2"), QByteArray("0"));
+    const ProcessRun s = runTarnel({"show", p});
+    QCOMPARE(shownValue(s.out, "spinCas"), QByteArray("7"));
+    QCOMPARE(shownValue(s.out, "memoSMSV2"), QByteArray("'two\\r\\nlines'"));
+    QCOMPARE(shownValue(s.out, "memoSMSV1"), QByteArray("\" kept\""));
+    QCOMPARE(shownValue(s.out, "editTCV1_2"), QByteArray("")); // the list closed up behind the emptied entry
+    QCOMPARE(shownValue(s.out, "rbVST1_1"), QByteArray("1"));
+    QCOMPARE(shownValue(s.out, "rbVST1_2"), QByteArray("0"));
 }
 
 void TestCliFiles::editOutput() {
     const QByteArray before = readAll(path("w.tnl"));
-    const Run r = tarnel({"edit", path("none.tnl"), "--set", "editPOV1_1=0905", "-o", path("new.tnl")});
-    QCOMPARE(r.status, 0);
+    const ProcessRun r =
+        runTarnel({"edit", path("none.tnl"), "--set", "editPOV1_1=0905", "-o", path("new.tnl")});
+    QCOMPARE(r.exitCode, 0);
     QVERIFY(!QFileInfo::exists(path("none.tnl")));
     const QByteArray made = readAll(path("new.tnl"));
     QCOMPARE(made.count("\r\n"), 223);
     QVERIFY(made.contains("[POV]\r\neditPOV1_1=0905\r\neditPOV1_2=\r\n"));
     QVERIFY(made.contains("[CAS]\r\nspinCas=\r\n")); // a missing file opens as an empty form
 
-    QCOMPARE(tarnel({"edit", path("w.tnl"), "--output", path("copy.tnl")}).status, 0);
+    QCOMPARE(runTarnel({"edit", path("w.tnl"), "--output", path("copy.tnl")}).exitCode, 0);
     // A new file of the same settings.
-    QCOMPARE(tarnel({"show", path("copy.tnl")}).out, tarnel({"show", path("w.tnl")}).out);
+    QCOMPARE(runTarnel({"show", path("copy.tnl")}).out, runTarnel({"show", path("w.tnl")}).out);
     QVERIFY(readAll(path("copy.tnl")).startsWith("[TCV]\r\neditTCV1_1=+421905111222\r\n"));
     QCOMPARE(readAll(path("w.tnl")), before);
 }
@@ -185,15 +165,15 @@ void TestCliFiles::editOutput() {
 void TestCliFiles::editFailure() {
     const QByteArray before = readAll(path("w.tnl"));
     const QString target = path("missing/folder/out.tnl");
-    const Run r = tarnel({"edit", path("w.tnl"), "--set", "spinCas=1", "-o", target});
-    QCOMPARE(r.status, 1);
+    const ProcessRun r = runTarnel({"edit", path("w.tnl"), "--set", "spinCas=1", "-o", target});
+    QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err, "tarnel: Unable to write to " + target.toLocal8Bit() + "\n");
     QCOMPARE(readAll(path("w.tnl")), before);
 }
 
 void TestCliFiles::image() {
-    const Run r = tarnel({"image", path("w.tnl"), "--clock", "26/02/28,23:59"});
-    QCOMPARE(r.status, 0);
+    const ProcessRun r = runTarnel({"image", path("w.tnl"), "--clock", "26/02/28,23:59"});
+    QCOMPARE(r.exitCode, 0);
     const QList<QByteArray> lines = r.out.split('\n');
     QCOMPARE(lines.size(), 252);
     for (int i = 0; i < 251; ++i) {
@@ -203,10 +183,20 @@ void TestCliFiles::image() {
     // Block 1 is the first ringing number of output 1: its length, then its digits.
     QCOMPARE(lines[0], "00000A" + QByteArray("0911000111").toHex().toUpper() + QByteArray(10, '0'));
     QVERIFY(lines[250].startsWith("8000" + QByteArray("26/02/28,23:59").toHex().toUpper()));
-    // Without --clock the local time now: the same frames but the clock's.
-    const Run now = tarnel({"image", path("w.tnl")});
-    QCOMPARE(now.status, 0);
+    // Without --clock the local time now: the same frames but the clock's, which is the system's
+    // local time (in a zone away from UTC; the minute may roll over between the readings).
+    const QByteArray oldZone = qgetenv("TZ");
+    qputenv("TZ", "XYZ-5:45");
+    ::tzset();
+    const QString before = QDateTime::currentDateTime().toString("yy/MM/dd,HH:mm");
+    const ProcessRun now = runTarnel({"image", path("w.tnl")});
+    const QString after = QDateTime::currentDateTime().toString("yy/MM/dd,HH:mm");
+    qputenv("TZ", oldZone);
+    ::tzset();
+    QCOMPARE(now.exitCode, 0);
     QCOMPARE(now.out.left(250 * 37), r.out.left(250 * 37));
+    const QByteArray clock = QByteArray::fromHex(now.out.split('\n').value(250).mid(4, 28));
+    QVERIFY2(clock == before.toLatin1() || clock == after.toLatin1(), clock + " not " + before.toLatin1());
 }
 
 QTEST_GUILESS_MAIN(TestCliFiles)

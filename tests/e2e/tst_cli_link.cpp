@@ -5,13 +5,11 @@
 #include "image/ConfigImage.h"
 #include "support/PtyPair.h"
 #include "support/RandomForm.h"
+#include "support/ToolProcess.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
 
 using namespace tarnel;
 using namespace tarnel::test;
@@ -20,58 +18,6 @@ namespace {
 
 const QString Tool = QStringLiteral(TARNEL_TOOL);
 const QString Clock = QStringLiteral("26/05/17,09:30");
-
-// tarnel sim in its own process; the programmer under test opens device().
-class Simulator {
-public:
-    ~Simulator() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-    bool start(const QStringList& args) {
-        m_process.start(Tool, QStringList{"sim"} + args);
-        if (!m_process.waitForStarted(10000))
-            return false;
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(10000))
-                return false;
-        m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-        return !m_device.isEmpty();
-    }
-    bool stop() {
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
-        return m_process.waitForFinished(10000) && m_process.exitCode() == 0;
-    }
-    const QString& device() const { return m_device; }
-
-private:
-    QProcess m_process;
-    QString m_device;
-};
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const QStringList& args) {
-    QProcess p;
-    p.start(Tool, args);
-    Run run;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        run.err = "tarnel did not finish";
-        return run;
-    }
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return run;
-}
 
 enum class Form { StartUp, Random, Full };
 
@@ -141,19 +87,19 @@ void TestCliLink::writeThenRead() {
     const QString file = saveForm(dir, written, "sent.tnl");
     QVERIFY(!file.isEmpty());
 
-    Simulator sim;
+    SimulatorProcess sim(Tool);
     QVERIFY(sim.start({"--baud", baud}));
-    const Run write = runTool({"write", file, "--port", sim.device(), "--clock", Clock});
-    QVERIFY2(write.exitCode == 0, qPrintable(write.err));
-    QVERIFY2(write.err.isEmpty(), qPrintable(write.err)); // no bar: stderr is not a terminal
+    const ProcessRun write = runProcess(Tool, {"write", file, "--port", sim.device(), "--clock", Clock});
+    QVERIFY2(write.exitCode == 0, qPrintable(write.errText()));
+    QVERIFY2(write.errText().isEmpty(), qPrintable(write.errText())); // no bar: stderr is not a terminal
 
     const QString back = dir.filePath("back.tnl");
-    const Run read = runTool({"read", "--port", sim.device(), "-o", back});
-    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    const ProcessRun read = runProcess(Tool, {"read", "--port", sim.device(), "-o", back});
+    QVERIFY2(read.exitCode == 0, qPrintable(read.errText()));
     Settings got;
     openSettingsFile(back, got);
     QCOMPARE(storedSettingsDifference(written, got), std::string());
-    QVERIFY(sim.stop());
+    QCOMPARE(sim.stop(), 0);
 }
 
 void TestCliLink::framesAreTheImage() {
@@ -162,19 +108,19 @@ void TestCliLink::framesAreTheImage() {
     randomForm(settings, 77);
     const QString file = saveForm(dir, settings, "sent.tnl");
     const QString memory = dir.filePath("dialer.mem");
-    Simulator sim;
+    SimulatorProcess sim(Tool);
     QVERIFY(sim.start({"--baud", "0", "--memory", memory}));
-    const Run write = runTool({"write", file, "--port", sim.device(), "--clock", Clock});
-    QVERIFY2(write.exitCode == 0, qPrintable(write.err));
-    QVERIFY(sim.stop());
+    const ProcessRun write = runProcess(Tool, {"write", file, "--port", sim.device(), "--clock", Clock});
+    QVERIFY2(write.exitCode == 0, qPrintable(write.errText()));
+    QCOMPARE(sim.stop(), 0);
 
     QFile f(memory);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray stored = f.readAll();
     QCOMPARE(stored.size(), DialerMemorySize + 16);
-    const Run image = runTool({"image", file, "--clock", Clock});
+    const ProcessRun image = runProcess(Tool, {"image", file, "--clock", Clock});
     QCOMPARE(image.exitCode, 0);
-    const QStringList frames = image.out.split('\n', Qt::SkipEmptyParts);
+    const QStringList frames = image.outText().split('\n', Qt::SkipEmptyParts);
     QCOMPARE(frames.size(), BlockCount);
     for (const QString& line : frames) {
         const QByteArray frame = QByteArray::fromHex(line.toLatin1());
@@ -200,28 +146,23 @@ void TestCliLink::faults_data() {
         QTest::newRow(qPrintable(c + ": wrong handshake")) << c << "wrong-handshake" << 0 << "";
         QTest::newRow(qPrintable(c + ": straddle")) << c << "straddle" << 0 << "";
     }
-    QTest::newRow("write: wrong echo once") << "write"
-                                            << "wrong-echo=40" << 0 << "";
-    QTest::newRow("write: every 7th echo wrong") << "write"
-                                                 << "wrong-echo-every=7" << 0 << "";
+    // clang-format off
+    QTest::newRow("write: wrong echo once")      << "write" << "wrong-echo=40"       << 0 << "";
+    QTest::newRow("write: every 7th echo wrong") << "write" << "wrong-echo-every=7"  << 0 << "";
     // Ended with a message.
-    QTest::newRow("write: every echo wrong")
-        << "write"
-        << "wrong-echo-every=1" << 1 << "The dialer answered block 1 of 251 wrongly 21 times in a row.";
-    QTest::newRow("write: silence") << "write"
-                                    << "silence=36" << 1
-                                    << "The dialer stopped answering at block 37 of 251.";
-    QTest::newRow("write: silence after the handshake")
-        << "write"
-        << "silence=0" << 1 << "The dialer stopped answering at block 1 of 251.";
-    QTest::newRow("write: extra bytes")
-        << "write"
-        << "extra-bytes=5" << 1 << "The dialer answered block 5 of 251 with more than 16 bytes.";
-    QTest::newRow("read: silence") << "read"
-                                   << "silence=11" << 1 << "The dialer stopped sending at frame 12 of 256.";
-    QTest::newRow("read: extra bytes")
-        << "read"
-        << "extra-bytes=200" << 1 << "The dialer sent frame 200 of 256 with more than 18 bytes.";
+    QTest::newRow("write: every echo wrong")     << "write" << "wrong-echo-every=1"  << 1
+        << "The dialer answered block 1 of 251 wrongly 21 times in a row.";
+    QTest::newRow("write: silence")              << "write" << "silence=36"          << 1
+        << "The dialer stopped answering at block 37 of 251.";
+    QTest::newRow("write: silence after the handshake") << "write" << "silence=0"    << 1
+        << "The dialer stopped answering at block 1 of 251.";
+    QTest::newRow("write: extra bytes")          << "write" << "extra-bytes=5"       << 1
+        << "The dialer answered block 5 of 251 with more than 16 bytes.";
+    QTest::newRow("read: silence")               << "read"  << "silence=11"          << 1
+        << "The dialer stopped sending at frame 12 of 256.";
+    QTest::newRow("read: extra bytes")           << "read"  << "extra-bytes=200"     << 1
+        << "The dialer sent frame 200 of 256 with more than 18 bytes.";
+    // clang-format on
 }
 
 void TestCliLink::faults() {
@@ -234,25 +175,25 @@ void TestCliLink::faults() {
     randomForm(settings, 5);
     const QString file = saveForm(dir, settings, "sent.tnl");
 
-    Simulator sim;
+    SimulatorProcess sim(Tool);
     QVERIFY(sim.start({"--baud", "0", "--fault", fault}));
     const QStringList args =
         command == "write" ? QStringList{"write", file, "--port", sim.device(), "--clock", Clock}
                            : QStringList{"read", "--port", sim.device(), "-o", dir.filePath("back.tnl")};
-    const Run run = runTool(args);
-    QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+    const ProcessRun run = runProcess(Tool, args);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.errText()));
     if (exitCode == 0)
-        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        QVERIFY2(run.errText().isEmpty(), qPrintable(run.errText()));
     else
-        QCOMPARE(run.err, "tarnel: " + message + "\n");
+        QCOMPARE(run.errText(), "tarnel: " + message + "\n");
 }
 
 void TestCliLink::failedReadSavesNothing() {
     QTemporaryDir dir;
     const QString back = dir.filePath("back.tnl");
-    Simulator sim;
+    SimulatorProcess sim(Tool);
     QVERIFY(sim.start({"--baud", "0", "--fault", "silence=100"}));
-    const Run run = runTool({"read", "--port", sim.device(), "-o", back});
+    const ProcessRun run = runProcess(Tool, {"read", "--port", sim.device(), "-o", back});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(!QFile::exists(back));
 }
@@ -276,11 +217,12 @@ void TestCliLink::noAnswer() {
         command == "write"
             ? QStringList{"write", file, "--port", device, "--wait", "1.5"}
             : QStringList{"read", "--port", device, "-o", dir.filePath("back.tnl"), "--wait", "1.5"};
-    const Run run = runTool(args);
+    const ProcessRun run = runProcess(Tool, args);
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, "tarnel: No answer from the dialer on " + device +
-                          " within 1.5 s. Check the cable, the port, and that the dialer is in programming "
-                          "mode.\n");
+    QCOMPARE(run.errText(),
+             "tarnel: No answer from the dialer on " + device +
+                 " within 1.5 s. Check the cable, the port, and that the dialer is in programming "
+                 "mode.\n");
     const Bytes polls = drain(pty.master(), 0);
     QVERIFY(!polls.empty());
     QCOMPARE(polls, Bytes(polls.size(), command == "write" ? 0xAA : 0x60));
@@ -291,9 +233,9 @@ void TestCliLink::portCannotOpen() {
     Settings settings;
     const QString file = saveForm(dir, settings, "sent.tnl");
     const QString missing = dir.filePath("no-such-port");
-    const Run run = runTool({"write", file, "--port", missing});
+    const ProcessRun run = runProcess(Tool, {"write", file, "--port", missing});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.err, "tarnel: Specified device not found (" + missing + ").\n");
+    QCOMPARE(run.errText(), "tarnel: Specified device not found (" + missing + ").\n");
 }
 
 void TestCliLink::usage_data() {
@@ -318,9 +260,9 @@ void TestCliLink::usage() {
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
-    const Run run = runTool(args);
+    const ProcessRun run = runProcess(Tool, args);
     QCOMPARE(run.exitCode, exitCode);
-    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY2(run.errText().contains(message), qPrintable(run.errText()));
 }
 
 QTEST_GUILESS_MAIN(TestCliLink)

@@ -6,6 +6,7 @@
 // tst_savefile.
 #include "files/FileCommands.h"
 #include "support/RandomForm.h"
+#include "support/ToolProcess.h"
 
 #include <QtTest>
 
@@ -13,21 +14,12 @@
 #include <unistd.h>
 
 using namespace tarnel;
+using namespace tarnel::test;
 
 namespace {
 
 const QString Helper = QStringLiteral(SAVE_HELPER);
 constexpr uid_t Nobody = 65534;
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
 
 // Root saves as nobody, so that read-only bits count; anyone else saves as themselves.
 bool asOtherUser() {
@@ -42,27 +34,13 @@ bool prepare(const QString& path, mode_t mode) {
     return ::chmod(p.constData(), mode) == 0;
 }
 
-struct Run {
-    bool crashed = false;
-    int status = -1;
-    QByteArray out;
-};
-
-Run saveHelper(const QString& path, const QStringList& options) {
-    QProcess p;
+ProcessRun saveHelper(const QString& path, const QStringList& options) {
     QStringList args{path};
     args += options;
     if (asOtherUser())
         args << "--as-nobody";
-    p.start(Helper, args);
-    Run r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    r.crashed = p.exitStatus() != QProcess::NormalExit;
-    r.status = p.exitCode();
-    r.out = p.readAllStandardOutput().trimmed();
+    ProcessRun r = runProcess(Helper, args, 60000);
+    r.out = r.out.trimmed();
     return r;
 }
 
@@ -154,9 +132,9 @@ void TestCrashSave::killedBeforeCommit() {
         QVERIFY(!left.contains("a.tnl"));
     }
 
-    const Run saved = saveHelper(target, {});
+    const ProcessRun saved = saveHelper(target, {});
     QCOMPARE(saved.out, QByteArray());
-    QCOMPARE(saved.status, 0);
+    QCOMPARE(saved.exitCode, 0);
     Settings full;
     test::fullForm(full, 1);
     Settings opened;
@@ -200,12 +178,12 @@ void TestCrashSave::refusedSave() {
     QStringList options;
     if (maxFileSize > 0)
         options << "--max-file-size" << QString::number(maxFileSize);
-    const Run r = saveHelper(target, options);
-    if (r.status == 2)
+    const ProcessRun r = saveHelper(target, options);
+    if (r.exitCode == 2)
         QSKIP("the helper cannot run as another user here");
     QVERIFY(!r.crashed);
     QCOMPARE(r.out, ("Unable to write to " + target).toLocal8Bit());
-    QCOMPARE(r.status, 1);
+    QCOMPARE(r.exitCode, 1);
     if (existing)
         QCOMPARE(readAll(target), old);
     else

@@ -7,6 +7,7 @@
 #include "files/SaveFile.h"
 #include "support/ProcessStatus.h"
 #include "support/RandomForm.h"
+#include "support/ToolProcess.h"
 
 #include <QtTest>
 
@@ -56,11 +57,6 @@ void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-bool writeFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
 struct ToolRun {
     bool finished = false; // within WaitMs
     bool signalled = false;
@@ -71,11 +67,6 @@ struct ToolRun {
     double ms = 0;
     long peakKiB = 0;
 };
-
-QByteArray slurp(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // tarnel show FILE in a child process of its own, so its exit, its signal and its peak resident
 // set are its own (sampled while it runs); as nobody when asked.
@@ -122,17 +113,9 @@ ToolRun show(const QString& file, const QString& outDir, bool asNobody) {
     r.signalled = WIFSIGNALED(status);
     r.signal = r.signalled ? WTERMSIG(status) : 0;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(QFile::decodeName(outPath));
-    r.err = slurp(QFile::decodeName(errPath));
+    r.out = readAll(QFile::decodeName(outPath));
+    r.err = readAll(QFile::decodeName(errPath));
     return r;
-}
-
-// The value shown for a setting by tarnel show.
-QByteArray shown(const QByteArray& out, const QByteArray& name) {
-    for (const QByteArray& line : out.split('\n'))
-        if (line.startsWith(name + "="))
-            return line.mid(name.size() + 1);
-    return "<missing>";
 }
 
 // The first setting in which the two forms differ, "" when none does.
@@ -274,8 +257,8 @@ void TestHostileFiles::open() {
              qPrintable(QString("exit status %1: %2").arg(r.status).arg(r.err)));
     if (holdsCas) {
         QCOMPARE(r.status, 0);
-        QCOMPARE(shown(r.out, "spinCas"), QByteArray("7"));
-        QCOMPARE(shown(r.out, "editTCV1_1"), QByteArray(""));
+        QCOMPARE(shownValue(r.out, "spinCas"), QByteArray("7"));
+        QCOMPARE(shownValue(r.out, "editTCV1_1"), QByteArray(""));
     } else {
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains("Unable to read"), r.err.constData());

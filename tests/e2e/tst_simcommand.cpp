@@ -1,13 +1,12 @@
 // tarnel sim as a programmer meets it: a pseudo-terminal named on stdout, both protocols over it,
 // the memory file kept across runs, faults chosen on the command line, a clean stop on SIGTERM.
 #include "support/PtyPair.h"
+#include "support/ToolProcess.h"
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
 
 using namespace tarnel::test;
 
@@ -26,50 +25,33 @@ Bytes blockFrame(int address, int seed) {
 class Simulator {
 public:
     bool start(const QStringList& args) {
-        m_process.setProgram(Tool);
-        m_process.setArguments(QStringList{"sim"} + args);
-        m_process.start();
-        if (!m_process.waitForStarted(10000))
+        if (!m_process.start(args))
             return false;
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(10000))
-                return false;
-        m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-        m_fd = openTerminal(m_device.toStdString());
+        m_fd = openTerminal(m_process.device().toStdString());
         return m_fd >= 0;
     }
     // SIGTERM, then the exit status.
     int stop() {
         closeTerminal();
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
-        if (!m_process.waitForFinished(10000))
-            return -1;
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+        return m_process.stop();
     }
     void closeTerminal() {
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = -1;
     }
-    ~Simulator() {
-        closeTerminal();
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
+    ~Simulator() { closeTerminal(); }
     Bytes exchange(const Bytes& sent, std::size_t expected) {
         if (!writeBytes(m_fd, sent))
             return {};
         return readBytes(m_fd, expected);
     }
     int fd() const { return m_fd; }
-    const QString& device() const { return m_device; }
-    QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
+    const QString& device() const { return m_process.device(); }
+    QString errors() { return m_process.errors(); }
 
 private:
-    QProcess m_process;
-    QString m_device;
+    SimulatorProcess m_process{Tool};
     int m_fd = -1;
 };
 

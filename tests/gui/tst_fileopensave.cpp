@@ -5,6 +5,7 @@
 #include "app/TfHlavny.h"
 #include "files/FileDialogs.h"
 #include "files/SaveFile.h"
+#include "support/ToolProcess.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include <QTest>
 
 using namespace tarnel;
+using tarnel::test::readAll;
 
 namespace {
 
@@ -23,11 +25,6 @@ QString textOf(QWidget* w) {
     if (auto* spin = qobject_cast<SpinField*>(w))
         return spin->text();
     return {};
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void writeFile(const QString& path, const QByteArray& data) {

@@ -3,21 +3,18 @@
 // written (a missing folder, a directory in the file's place) and from the save seam.
 #include "files/FileCommands.h"
 #include "files/SaveFile.h"
+#include "support/ToolProcess.h"
 
 #include <QtTest>
 
 #include <sys/stat.h>
 
 using namespace tarnel;
+using tarnel::test::readAll;
 
 Q_DECLARE_METATYPE(tarnel::SaveFile::Stage)
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& data) {
     QFile f(path);
