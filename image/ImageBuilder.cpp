@@ -1,5 +1,6 @@
 #include "image/ImageBuilder.h"
 #include "app/form/WholeNumber.h"
+#include "image/LocalClock.h"
 
 #include <cstdio>
 #include <ctime>
@@ -69,7 +70,8 @@ std::optional<std::string> spinByte(const Settings& settings, std::string_view n
 ClockTime clockTimeNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    localtime_r(&now, &local);
+    if (!localCalendarTime(now, local))
+        return ClockTime{}; // a moment the system cannot convert (not seen in practice)
     return ClockTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
