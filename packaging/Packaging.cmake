@@ -69,6 +69,7 @@ input types, relay times, status-report schedule) into the dialer over a serial 
 and keeps it in .tnl configuration files. The command-line tool tarnel does the same from scripts.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
+set(CPACK_VERBATIM_VARIABLES ON) # the NSIS commands below hold quotes and backslashes
 
 if(WIN32)
   set(CPACK_GENERATOR NSIS)
@@ -77,7 +78,7 @@ if(WIN32)
   set(CPACK_NSIS_DISPLAY_NAME "Tarnel Programmer")
   set(CPACK_NSIS_MUI_ICON ${packaging}/windows/tarnel-programmer.ico)
   set(CPACK_NSIS_MUI_UNIICON ${packaging}/windows/tarnel-programmer.ico)
-  set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\\\tarnel-programmer.exe)
+  set(CPACK_NSIS_INSTALLED_ICON_NAME [=[bin\tarnel-programmer.exe]=])
   set(CPACK_NSIS_URL_INFO_ABOUT "${TARNEL_HOMEPAGE_URL}")
   set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
   set(CPACK_NSIS_MODIFY_PATH ON) # offers to put bin\ (tarnel.exe) on PATH

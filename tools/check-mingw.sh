@@ -2,6 +2,7 @@
 # The Windows build path of the core: every file tarnel_core lists (sources and headers, as the
 # folders' CMakeLists.txt give them) must compile with MinGW-w64 for 64-bit Windows, with the
 # project's warnings as errors. Headers are compiled through an include, so each must stand alone.
+# The programmer's resource script is compiled too (windres).
 # The Qt layers are not compiled here: no Qt for Windows can be installed on these machines.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,8 +33,23 @@ for f in "${files[@]}"; do
         "$cxx" "${flags[@]}" "$f" || { echo "FAILED: $f"; failed=1; }
     fi
 done
+# The programmer's resource script (icon, version), filled in as app/CMakeLists.txt does.
+version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+IFS=. read -r major minor patch <<<"$version"
+rc=$(mktemp -d)
+trap 'rm -rf "$rc"' EXIT
+sed -e "s|@TARNEL_WINDOWS_ICON@|$root/packaging/windows/tarnel-programmer.ico|" \
+    -e "s|@TARNEL_RC_VERSION@|$major,$minor,${patch:-0},0|" -e "s|@PROJECT_VERSION@|$version|" \
+    packaging/windows/tarnel-programmer.rc.in >"$rc/tarnel-programmer.rc"
+if grep -q '@[A-Z_]*@' "$rc/tarnel-programmer.rc"; then
+    echo "FAILED: packaging/windows/tarnel-programmer.rc.in has a placeholder this check does not fill"
+    failed=1
+fi
+"${cxx%g++}windres" "$rc/tarnel-programmer.rc" -O coff -o "$rc/tarnel-programmer.res" ||
+    { echo "FAILED: packaging/windows/tarnel-programmer.rc.in"; failed=1; }
+
 if ((failed)); then
     echo "check-mingw: the core does not compile for Windows"
     exit 1
 fi
-echo "check-mingw: ${#files[@]} core files compile with $("$cxx" -dumpversion) for Windows ($cxx)"
+echo "check-mingw: ${#files[@]} core files and the programmer's resources compile for Windows ($cxx $("$cxx" -dumpversion))"
