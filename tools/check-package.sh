@@ -44,10 +44,10 @@ id=org.tarnel.Programmer
 expected=(
     usr/bin/tarnel
     usr/bin/tarnel-programmer
-    usr/share/applications/$id.desktop
+    "usr/share/applications/$id.desktop"
     usr/share/mime/packages/tarnel.xml
-    usr/share/metainfo/$id.metainfo.xml
-    usr/share/icons/hicolor/scalable/apps/$id.svg
+    "usr/share/metainfo/$id.metainfo.xml"
+    "usr/share/icons/hicolor/scalable/apps/$id.svg"
     usr/share/man/man1/tarnel.1.gz
     usr/share/man/man1/tarnel-programmer.1.gz
     usr/share/bash-completion/completions/tarnel
