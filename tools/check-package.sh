@@ -110,13 +110,21 @@ echo "== Options in the man page and the completion"
 # Every command `tarnel --help` lists, and every option a command's --help lists, is in both.
 man_text=$(zcat "$share/man/man1/tarnel.1.gz" | sed 's/\\-/-/g')
 completion=$share/bash-completion/completions/tarnel
-commands=$("$tarnel" --help | awk '/^Commands:/ {on = 1; next} on && /^  [a-z]/ {print $1} on && /^$/ {on = 0}')
-[[ -n $commands ]] || fail "no commands found in tarnel --help"
+# The commands of the command-line contract, and any further one `tarnel --help` lists under "Commands:".
+listed=$("$tarnel" --help | awk '/^Commands:/ {on = 1; next} on && /^  [a-z]/ {print $1} on && /^$/ {on = 0}')
+commands=$(printf '%s\n' show edit image sim ports write read "$listed" | grep -v '^$' | sort -u)
+# shellcheck disable=SC2016 # the completion's own $commands, literally
+global=$(sed -n 's/.*compgen -W "$commands \([^"]*\)" -- .*/ \1 /p' "$completion")
+for opt in --help --version; do
+    grep -qF -- "$opt" <<<"$man_text" || fail "tarnel.1 lacks $opt"
+    [[ $global == *" $opt "* ]] || fail "the completion does not offer $opt before a command"
+done
 for c in $commands; do
     grep -qE "^\.B tarnel $c( |$)" <<<"$man_text" || fail "tarnel.1's synopsis lacks the command $c"
     grep -qw "$c" "$completion" || fail "the completion lacks the command $c"
     for opt in $("$tarnel" "$c" --help 2>&1 | grep -oE '^ +(-[a-z], )?--[a-z][a-z-]*' | grep -oE -- '--?[a-z][a-z-]*'); do
         [[ $opt == --help-all ]] && continue
+        [[ $opt == --help || $opt == --version || $opt == -h || $opt == -v ]] && continue # checked above
         grep -qF -- "$opt" <<<"$man_text" || fail "tarnel.1 lacks $c's option $opt"
         offered=$(sed -n "s/^ *$c) options=\"\(.*\)\" ;;/ \1 /p" "$completion")
         [[ $offered == *" $opt "* ]] || fail "the completion does not offer $c's option $opt"
