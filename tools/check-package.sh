@@ -174,10 +174,14 @@ grep -q 'first window shown' <<<"$out" || fail "the programmer showed no window:
 
 # On X11 the window carries the icon in every size up to 128 (Qt's xcb platform leaves out larger ones).
 if command -v Xvfb >/dev/null && command -v xprop >/dev/null && command -v xdotool >/dev/null; then
-    display=:$((200 + RANDOM % 500))
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # Xvfb picks a free display itself and writes its number to the file.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
     xvfb=$!
-    sleep 1
+    for _ in $(seq 100); do
+        [[ -s $scratch/display ]] && break
+        sleep 0.1
+    done
+    display=:$(head -1 "$scratch/display")
     DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$scratch" "$inst/usr/bin/tarnel-programmer" >/dev/null 2>&1 &
     programmer=$!
     window=$(DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --pid "$programmer" 2>/dev/null | head -1 || true)
