@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QIcon>
 
 #include <chrono>
 #include <cstdio>
@@ -39,6 +40,15 @@ private:
     bool m_done = false;
 };
 
+// The program's icon in every size built into it, for the window and the task bar.
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/org.tarnel.Programmer.png").arg(size),
+                     QSize(size, size));
+    return icon;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +57,9 @@ int main(int argc, char** argv) {
     if (launch < 1e9)
         launch = ExitAfterShow::wallSeconds();
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(programIcon());
+    // Wayland shows the icon of the desktop entry of this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnel.Programmer"));
     tarnel::TfHlavny fHlavny;
     fHlavny.fOdoslat = new tarnel::TfOdoslat(&fHlavny);
     fHlavny.fNacitat = new tarnel::TfNacitat(&fHlavny);

@@ -1,5 +1,6 @@
 #include "image/ImageBuilder.h"
 #include "app/form/WholeNumber.h"
+#include "image/LocalClock.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -84,7 +85,8 @@ const std::vector<int>& parameterSettings() {
 ClockTime clockTimeNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    localtime_r(&now, &local);
+    if (!localCalendarTime(now, local))
+        return ClockTime{}; // a moment the system cannot convert (not seen in practice)
     return ClockTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
