@@ -1,7 +1,7 @@
 // tarnel ports, write and read: the window's port list, Send and Read for scripts, driving the same
 // transfer machines with the same messages, and giving up where a window would wait for Cancel.
 #include "cli/CliCommand.h"
-#include "cli/CliTransferHost.h"
+#include "link/CliTransferHost.h"
 
 #include "files/FileCommands.h"
 #include "files/SaveFile.h"

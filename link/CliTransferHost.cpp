@@ -1,4 +1,4 @@
-#include "cli/CliTransferHost.h"
+#include "link/CliTransferHost.h"
 
 #include <cstdio>
 
