@@ -1,11 +1,12 @@
 // tarnel sim: the simulated dialer on a new pseudo-terminal, for trying the programmer and its
 // command line without hardware.
 #include "cli/CliCommand.h"
+#include "cli/StopSignals.h"
 
 #include "sim/PtyRunner.h"
 
+#include <atomic>
 #include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -13,11 +14,12 @@ namespace tarnel {
 
 namespace {
 
-PtyRunner* runningSimulator = nullptr;
+// Read by the signal handler: an atomic pointer is safe there.
+std::atomic<PtyRunner*> runningSimulator{nullptr};
 
-void stopOnSignal(int) {
-    if (runningSimulator)
-        runningSimulator->stop();
+void stopOnSignal() {
+    if (PtyRunner* runner = runningSimulator.load())
+        runner->stop();
 }
 
 bool parseBaud(const std::string& text, int& baud) {
@@ -55,12 +57,9 @@ int runSim(const CliCommand& command, const CliArgs& args) {
     }
     runner.onLog = [](const std::string& line) { std::fprintf(stderr, "tarnel sim: %s\n", line.c_str()); };
 
+    // Until the memory is saved: a second signal during the save must not cut it short.
     runningSimulator = &runner;
-    struct sigaction action {};
-    action.sa_handler = stopOnSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        ::sigaction(signal, &action, nullptr);
+    const StopSignals stopSignals(stopOnSignal);
 
     // The device path is the one line on stdout, so a script can read it and go.
     std::printf("%s\n", runner.devicePath().c_str());

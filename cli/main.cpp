@@ -20,7 +20,9 @@ namespace tarnel {
 extern const CliCommand showCommand;
 extern const CliCommand editCommand;
 extern const CliCommand imageCommand;
+#ifdef TARNEL_WITH_SIM
 extern const CliCommand simCommand;
+#endif
 extern const CliCommand portsCommand;
 extern const CliCommand writeCommand;
 extern const CliCommand readCommand;
@@ -29,7 +31,9 @@ const CliCommand* const commands[] = {
     &showCommand,
     &editCommand,
     &imageCommand,
+#ifdef TARNEL_WITH_SIM
     &simCommand,
+#endif
     &portsCommand,
     &writeCommand,
     &readCommand,
