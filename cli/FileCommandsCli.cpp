@@ -1,5 +1,6 @@
 // tarnel show, edit and image: the Open and Save commands of the window, for scripts.
 #include "cli/CliCommand.h"
+#include "cli/Terminal.h"
 
 #include "files/ConfigFile.h"
 #include "files/FileCommands.h"
@@ -33,11 +34,20 @@ int runShow(const CliCommand& command, const CliArgs& args) {
         return cliFailure(*failure);
     Settings settings;
     openSettingsFile(cliPath(file), settings);
+    const bool raw = args.isSet("raw");
     std::string out;
     for (const ConfigFileSection& section : configFileSections())
-        for (int index : section.keys)
-            out += Settings::info(index).name + "=" + IniDocument::encodeValue(configValue(settings, index)) +
-                   "\n";
+        for (int index : section.keys) {
+            const std::string& name = Settings::info(index).name;
+            std::string value = IniDocument::encodeValue(configValue(settings, index));
+            if (!raw) {
+                std::string shown;
+                if (const auto error = codePageToTerminal(value, shown))
+                    return cliFailure(name + ": " + *error);
+                value = std::move(shown);
+            }
+            out += name + "=" + value + "\n";
+        }
     cliWrite(out);
     return ExitOk;
 }
@@ -55,7 +65,14 @@ int runEdit(const CliCommand& command, const CliArgs& args) {
         const int index = findSetting(value.substr(0, eq));
         if (index < 0)
             return cliUsageError(command, "no setting named '" + value.substr(0, eq) + "'");
-        changes.emplace_back(index, value.substr(eq + 1));
+        std::string text = value.substr(eq + 1);
+        if (!args.isSet("raw")) {
+            std::string bytes;
+            if (const auto error = terminalToCodePage(text, bytes))
+                return cliFailure(Settings::info(index).name + ": " + *error);
+            text = std::move(bytes);
+        }
+        changes.emplace_back(index, std::move(text));
     }
     Settings settings;
     openSettingsFile(cliPath(file), settings);
@@ -111,12 +128,16 @@ const CliCommand showCommand{
     .name = "show",
     .summary = "print every setting of a configuration file",
     .usage =
-        "Usage: tarnel show FILE\n\n"
+        "Usage: tarnel show FILE [--raw]\n\n"
         "Opens FILE into a fresh form as the Open command does and prints every setting as NAME=VALUE,\n"
         "one a line, in the order of the file's keys. Radio buttons print 1 (checked) or 0. A value the\n"
         "file keeps in its quoted form (a line break, blanks at an end, enclosing quotes) prints in that\n"
-        "form.\n",
-    .options = {},
+        "form. The dialer's texts are Windows-1250; they print in the terminal's encoding (the locale's:\n"
+        "LC_ALL, LC_CTYPE, LANG), except in the C locale, which names none.\n",
+    .options =
+        {
+            {"raw", nullptr, "print the texts' bytes as they are, in Windows-1250"},
+        },
     .epilogue = nullptr,
     .run = runShow,
 };
@@ -126,15 +147,18 @@ const CliCommand editCommand{
     .name = "edit",
     .summary = "change settings of a configuration file",
     .usage =
-        "Usage: tarnel edit FILE --set NAME=VALUE ... [-o OUT]\n\n"
+        "Usage: tarnel edit FILE --set NAME=VALUE ... [-o OUT] [--raw]\n\n"
         "Opens FILE (it need not exist) as the Open command does, sets each NAME to VALUE in the order\n"
         "given, as typing would (number lists close up behind an emptied entry), and saves the form as\n"
         "the Save command does: to OUT when given, else back to FILE. Names ignore letter case. A radio\n"
-        "button takes 1 (checked) or 0.\n",
+        "button takes 1 (checked) or 0. VALUE is taken in the terminal's encoding (the locale's, except\n"
+        "in the C locale, which names none) and stored in the dialer's Windows-1250; a character that\n"
+        "code page has no byte for is refused.\n",
     .options =
         {
             {"set", "NAME=VALUE", "the setting's new text (or 1/0 for a radio button); may repeat"},
             {"o,output", "OUT", "save to OUT instead of FILE"},
+            {"raw", nullptr, "store each VALUE's bytes as they are"},
         },
     .epilogue = nullptr,
     .run = runEdit,

@@ -1,6 +1,7 @@
 // tarnel ports, write and read: the window's port list, Send and Read for scripts, driving the same
 // transfer machines with the same messages, and giving up where a window would wait for Cancel.
 #include "cli/CliCommand.h"
+#include "cli/Terminal.h"
 #include "link/CliTransferHost.h"
 
 #include "files/FileCommands.h"
@@ -13,8 +14,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-
-#include <unistd.h>
 
 namespace tarnel {
 
@@ -64,7 +63,8 @@ struct CliLink {
         options.gaugeMax = gaugeMax;
         options.handshakeWaitMs = static_cast<int>(std::lround(waitSeconds * 1000));
         options.portName = name;
-        options.progress = ::isatty(STDERR_FILENO) == 1;
+        options.progress = stderrIsTerminal();
+        options.columns = terminalColumns();
         CliTransferHost host(machine, options);
         const TransferOutcome outcome = host.run();
         message = host.message();

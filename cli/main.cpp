@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <clocale>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -61,6 +62,8 @@ void printToolHelp(std::FILE* out) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The terminal's encoding, for the texts the commands take and print.
+    std::setlocale(LC_CTYPE, "");
     if (argc < 2) {
         printToolHelp(stderr);
         return ExitUsage;

@@ -125,7 +125,7 @@ void TestCliFiles::usage() {
 }
 
 void TestCliFiles::show() {
-    const Run r = tarnel({"show", path("w.tnl")});
+    const Run r = tarnel({"show", "--raw", path("w.tnl")}); // the texts as the file holds them
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QByteArray());
     const QList<QByteArray> lines = r.out.split('\n');

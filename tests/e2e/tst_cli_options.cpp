@@ -1,11 +1,24 @@
 // The tarnel command line as scripts use it: both spellings of every option, help on every command,
 // the version, usage errors with status 2, the texts converted between the terminal's encoding and
 // the dialer's code page, and the progress bar fitted to the terminal.
+#include "support/PtyPair.h"
+
 #include <QProcess>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
+#include <functional>
+
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+using namespace tarnel::test;
 
 namespace {
 
@@ -18,25 +31,68 @@ struct Run {
     QByteArray err;
 };
 
-// The tool with the environment given on top of the test's own (LC_ALL=... and the like).
-Run tarnel(const QStringList& args, const QStringList& env = {}) {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    for (const QString& pair : env)
-        e.insert(pair.section('=', 0, 0), pair.section('=', 1));
-    p.setProcessEnvironment(e);
-    p.start(Tool, args);
-    Run r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        r.err = "tarnel did not finish";
-        return r;
+// The environment of the test with changes: "NAME=VALUE" sets, "NAME" removes.
+std::vector<QByteArray> environment(const QList<QByteArray>& changes) {
+    std::vector<QByteArray> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    for (const QByteArray& change : changes) {
+        const QByteArray name = change.left(change.indexOf('=')) + "=";
+        std::erase_if(env, [&](const QByteArray& e) { return e.startsWith(name); });
+        if (change.contains('='))
+            env.push_back(change);
     }
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
+    return env;
+}
+
+// The tool with its arguments as bytes (a value in any encoding), stdout and stderr into files, or
+// stderr onto errFd; whileRunning is called until it ends.
+Run runBytes(const QList<QByteArray>& args, const QList<QByteArray>& env = {}, int errFd = -1,
+             const std::function<void()>& whileRunning = {}) {
+    Run r;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::vector<QByteArray> argBytes{QByteArray(TARNEL_TOOL)};
+    argBytes.insert(argBytes.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (QByteArray& a : argBytes)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<QByteArray> envBytes = environment(env);
+    std::vector<char*> envp;
+    for (QByteArray& e : envBytes)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(::fileno(out), 1);
+        ::dup2(errFd >= 0 ? errFd : ::fileno(err), 2);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (pid > 0 && ::waitpid(pid, &status, whileRunning ? WNOHANG : 0) == 0)
+        whileRunning();
+    if (pid > 0 && WIFEXITED(status))
+        r.status = WEXITSTATUS(status);
+    if (whileRunning)
+        whileRunning();
+    for (auto [file, into] : {std::pair{out, &r.out}, std::pair{err, &r.err}}) {
+        std::rewind(file);
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            into->append(buffer, static_cast<qsizetype>(n));
+        std::fclose(file);
+    }
     return r;
+}
+
+Run run(const QStringList& args, const QList<QByteArray>& env = {}) {
+    QList<QByteArray> bytes;
+    for (const QString& a : args)
+        bytes.append(a.toUtf8());
+    return runBytes(bytes, env);
 }
 
 // tarnel sim in its own process, answering at once.
@@ -100,6 +156,15 @@ private slots:
     void imageClockForms();
     void linkOptionForms_data();
     void linkOptionForms();
+    void textsInTheTerminalsEncoding_data();
+    void textsInTheTerminalsEncoding();
+    void everyByteBothWays();
+    void rawKeepsBytes();
+    void plainLocaleKeepsBytes();
+    void unencodable_data();
+    void unencodable();
+    void progressBarFitsTheTerminal_data();
+    void progressBarFitsTheTerminal();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -136,7 +201,7 @@ void TestCliOptions::help_data() {
 void TestCliOptions::help() {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, usage);
-    const Run r = tarnel(args);
+    const Run r = run(args);
     QCOMPARE(r.status, 0);
     QVERIFY2(r.out.startsWith(usage), r.out.constData());
     QCOMPARE(r.err, QByteArray());
@@ -145,7 +210,7 @@ void TestCliOptions::help() {
 }
 
 void TestCliOptions::toolHelpListsEveryCommand() {
-    const Run r = tarnel({"--help"});
+    const Run r = run({"--help"});
     QCOMPARE(r.status, 0);
     QStringList listed;
     bool inList = false;
@@ -161,7 +226,7 @@ void TestCliOptions::toolHelpListsEveryCommand() {
     QVERIFY(r.out.contains("tarnel --version"));
 
     // The Linux facts about serial ports, where a user looks for them.
-    const Run ports = tarnel({"ports", "--help"});
+    const Run ports = run({"ports", "--help"});
     QVERIFY(ports.out.contains("dialout"));
     QVERIFY(ports.out.contains("sudo usermod -aG dialout $USER"));
     QVERIFY(ports.out.contains("ModemManager"));
@@ -169,7 +234,7 @@ void TestCliOptions::toolHelpListsEveryCommand() {
 }
 
 void TestCliOptions::version() {
-    const Run r = tarnel({"--version"});
+    const Run r = run({"--version"});
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, QByteArray("tarnel " TARNEL_VERSION "\n"));
     QCOMPARE(r.err, QByteArray());
@@ -234,7 +299,7 @@ void TestCliOptions::usageErrors() {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, err);
     QVERIFY(QDir::setCurrent(m_dir->path()));
-    const Run r = tarnel(args);
+    const Run r = run(args);
     QCOMPARE(r.status, 2);
     QCOMPARE(r.out, QByteArray());
     QVERIFY2(r.err.startsWith(err), r.err.constData());
@@ -260,16 +325,16 @@ void TestCliOptions::editOptionForms() {
     const QString out = path("out.tnl");
     options.replaceInStrings(QRegularExpression("OUT$"), out);
     const QStringList args = QStringList{"edit", path("a.tnl")} + options;
-    const Run r = tarnel(args);
+    const Run r = run(args);
     QVERIFY2(r.status == 0, r.err.constData());
-    QCOMPARE(shown(tarnel({"show", out}).out, "spinCas"), QByteArray("7"));
-    QCOMPARE(shown(tarnel({"show", path("a.tnl")}).out, "spinCas"), QByteArray("12"));
+    QCOMPARE(shown(run({"show", out}).out, "spinCas"), QByteArray("7"));
+    QCOMPARE(shown(run({"show", path("a.tnl")}).out, "spinCas"), QByteArray("12"));
 }
 
 void TestCliOptions::imageClockForms() {
-    const Run spaced = tarnel({"image", path("a.tnl"), "--clock", Clock});
-    const Run joined = tarnel({"image", path("a.tnl"), "--clock=" + Clock});
-    const Run other = tarnel({"image", path("a.tnl"), "--clock=26/05/17,09:31"});
+    const Run spaced = run({"image", path("a.tnl"), "--clock", Clock});
+    const Run joined = run({"image", path("a.tnl"), "--clock=" + Clock});
+    const Run other = run({"image", path("a.tnl"), "--clock=26/05/17,09:31"});
     QCOMPARE(spaced.status, 0);
     QCOMPARE(joined.status, 0);
     QCOMPARE(joined.out, spaced.out);
@@ -295,17 +360,171 @@ void TestCliOptions::linkOptionForms() {
     QVERIFY(QFileInfo(link).isSymLink());
 
     const QString edited = path("edited.tnl");
-    QCOMPARE(tarnel({"edit", path("a.tnl"), "--set=editPOV1_1=0905123456", "-o", edited}).status, 0);
-    const Run write = tarnel(QStringList{"write", edited} + opt("--port", link) + opt("--clock", Clock) +
-                             opt("--wait", "5"));
+    QCOMPARE(run({"edit", path("a.tnl"), "--set=editPOV1_1=0905123456", "-o", edited}).status, 0);
+    const Run write =
+        run(QStringList{"write", edited} + opt("--port", link) + opt("--clock", Clock) + opt("--wait", "5"));
     QVERIFY2(write.status == 0, write.err.constData());
     const QString back = path("back.tnl");
     const Run read =
-        tarnel(QStringList{"read"} + opt("--port", link) + opt("--output", back) + opt("--wait", "5"));
+        run(QStringList{"read"} + opt("--port", link) + opt("--output", back) + opt("--wait", "5"));
     QVERIFY2(read.status == 0, read.err.constData());
-    QCOMPARE(shown(tarnel({"show", back}).out, "editPOV1_1"), QByteArray("0905123456"));
+    QCOMPARE(shown(run({"show", back}).out, "editPOV1_1"), QByteArray("0905123456"));
     QCOMPARE(sim.stop(), 0);
     QVERIFY(QFileInfo(memory).size() > 0); // --memory was taken: the simulator saved there
+}
+
+const QList<QByteArray> Utf8{"LC_ALL=C.UTF-8"};
+
+void TestCliOptions::textsInTheTerminalsEncoding_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Slovak SMS") << QByteArray("memoSMSV1")
+                                << QStringLiteral("Žltý kôň úpäl ďábelské ódy; Ľ ŕ ĺ");
+    QTest::newRow("Czech SMS") << QByteArray("memoSMSNV2") << QStringLiteral("Příliš žluťoučký kůň ŠŤŇ");
+    QTest::newRow("signs") << QByteArray("memoSMSZAP1") << QStringLiteral("€ „Alarm“ – ‰ • ˇ˘˙");
+    QTest::newRow("code in a list") << QByteArray("editTCZSSMS_1") << QStringLiteral("Čierny Balog");
+}
+
+void TestCliOptions::textsInTheTerminalsEncoding() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, text);
+    QStringEncoder toCodePage("windows-1250");
+    if (!toCodePage.isValid())
+        QSKIP("no Windows-1250 converter in this Qt to check against");
+    const QByteArray bytes = toCodePage(text);
+    const QByteArray out = path("out.tnl").toUtf8();
+    const Run edit =
+        runBytes({"edit", path("a.tnl").toUtf8(), "--set", name + "=" + text.toUtf8(), "-o", out}, Utf8);
+    QVERIFY2(edit.status == 0, edit.err.constData());
+    // In the file, the dialer's bytes; on the terminal, the letters typed.
+    QCOMPARE(shown(runBytes({"show", "--raw", out}, Utf8).out, name), bytes);
+    const Run show = runBytes({"show", out}, Utf8);
+    QCOMPARE(show.status, 0);
+    QCOMPARE(QString::fromUtf8(shown(show.out, name)), text);
+}
+
+void TestCliOptions::everyByteBothWays() {
+    QStringDecoder fromCodePage("windows-1250");
+    if (!fromCodePage.isValid())
+        QSKIP("no Windows-1250 converter in this Qt to check against");
+    QByteArray high;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        high.append(char(b));
+    const QByteArray raw = path("raw.tnl").toUtf8();
+    QCOMPARE(
+        runBytes({"edit", path("a.tnl").toUtf8(), "--raw", "--set", "memoSMSV1=" + high, "-o", raw}).status,
+        0);
+    const Run show = runBytes({"show", raw}, Utf8);
+    QCOMPARE(show.status, 0);
+    const QString text = QString::fromUtf8(shown(show.out, "memoSMSV1"));
+    // The converter leaves the five undefined bytes as the control characters of their number too.
+    QCOMPARE(text, QString(fromCodePage(high)));
+    // Typed back, the text gives every byte again.
+    const QByteArray back = path("back.tnl").toUtf8();
+    QCOMPARE(runBytes({"edit", raw, "--set", "memoSMSV1=" + text.toUtf8(), "-o", back}, Utf8).status, 0);
+    QCOMPARE(shown(runBytes({"show", "--raw", back}).out, "memoSMSV1"), high);
+}
+
+void TestCliOptions::rawKeepsBytes() {
+    // Bytes that are no UTF-8 at all, and UTF-8 that would convert: both stay as given.
+    for (const QByteArray& value : {QByteArray("\xe9\xe8\x8a\x9e"), QByteArray("\xc5\xbd\xc3\xa1")}) {
+        const QByteArray out = path("raw.tnl").toUtf8();
+        const Run edit =
+            runBytes({"edit", path("a.tnl").toUtf8(), "--set=memoSMSV2=" + value, "--raw", "-o", out}, Utf8);
+        QVERIFY2(edit.status == 0, edit.err.constData());
+        QCOMPARE(shown(runBytes({"show", "--raw", out}, Utf8).out, "memoSMSV2"), value);
+    }
+    // Without --raw, bytes that are not text in the terminal's encoding are refused, not guessed at.
+    const Run refused = runBytes(
+        {"edit", path("a.tnl").toUtf8(), "--set", "memoSMSV2=ab\xe9", "-o", path("x.tnl").toUtf8()}, Utf8);
+    QCOMPARE(refused.status, 1);
+    QCOMPARE(refused.err,
+             QByteArray("tarnel: memoSMSV2: not text in the terminal's encoding (UTF-8) at byte 3 "
+                        "(0xE9); --raw takes bytes as they are\n"));
+    QVERIFY(!QFile::exists(path("x.tnl")));
+}
+
+void TestCliOptions::plainLocaleKeepsBytes() {
+    // The C locale names no encoding: bytes pass as they always did, both ways.
+    const QByteArray value("\xc5\xbd\xe9");
+    const QByteArray out = path("c.tnl").toUtf8();
+    QCOMPARE(
+        runBytes({"edit", path("a.tnl").toUtf8(), "--set", "memoSMSV2=" + value, "-o", out}, {"LC_ALL=C"})
+            .status,
+        0);
+    QCOMPARE(shown(runBytes({"show", "--raw", out}).out, "memoSMSV2"), value);
+    QCOMPARE(shown(runBytes({"show", out}, {"LC_ALL=C"}).out, "memoSMSV2"), value);
+}
+
+void TestCliOptions::unencodable_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("Spanish n") << QStringLiteral("Año") << QByteArray("has no 'ñ' (U+00F1)");
+    QTest::newRow("emoji") << QStringLiteral("OK 😀") << QByteArray("has no '😀' (U+1F600)");
+    QTest::newRow("Cyrillic") << QStringLiteral("Тревога") << QByteArray("has no 'Т' (U+0422)");
+}
+
+void TestCliOptions::unencodable() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, err);
+    const QByteArray before = QFileInfo(path("a.tnl")).lastModified().toString().toUtf8();
+    QFile original(path("a.tnl"));
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+    const Run r = runBytes({"edit", path("a.tnl").toUtf8(), "--set", "memoSMSV1=" + text.toUtf8()}, Utf8);
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err, "tarnel: memoSMSV1: the dialer's code page (Windows-1250) " + err + "\n");
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    QCOMPARE(original.readAll(), bytes); // nothing saved, no "?" in its place
+}
+
+void TestCliOptions::progressBarFitsTheTerminal_data() {
+    QTest::addColumn<int>("terminalColumns"); // 0: a terminal that does not say
+    QTest::addColumn<QByteArray>("columnsVariable");
+    QTest::addColumn<int>("width");
+    QTest::newRow("60 columns") << 60 << QByteArray("COLUMNS") << 59;
+    QTest::newRow("132 columns") << 132 << QByteArray("COLUMNS") << 131;
+    QTest::newRow("the terminal before COLUMNS") << 60 << QByteArray("COLUMNS=100") << 59;
+    QTest::newRow("COLUMNS when the terminal does not say") << 0 << QByteArray("COLUMNS=70") << 69;
+    QTest::newRow("80 when nothing says") << 0 << QByteArray("COLUMNS") << 79;
+    QTest::newRow("narrow: the status is cut") << 40 << QByteArray("COLUMNS") << 39;
+}
+
+void TestCliOptions::progressBarFitsTheTerminal() {
+    QFETCH(int, terminalColumns);
+    QFETCH(QByteArray, columnsVariable);
+    QFETCH(int, width);
+    PtyPair terminal;
+    QVERIFY(terminal.isValid());
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(terminalColumns);
+    size.ws_row = terminalColumns ? 24 : 0;
+    QCOMPARE(::ioctl(terminal.master(), TIOCSWINSZ, &size), 0);
+    const int slave = ::open(terminal.slavePath().c_str(), O_RDWR | O_NOCTTY);
+    QVERIFY(slave >= 0);
+    Simulator sim;
+    QVERIFY(sim.start({"--baud", "0"}));
+    QByteArray drawn;
+    const Run write = runBytes(
+        {"write", path("a.tnl").toUtf8(), "--port", sim.device().toUtf8(), "--clock", Clock.toUtf8()},
+        {columnsVariable}, slave, [&] {
+            const Bytes got = drain(terminal.master(), 20);
+            drawn.append(reinterpret_cast<const char*>(got.data()), static_cast<qsizetype>(got.size()));
+        });
+    ::close(slave);
+    QVERIFY2(write.status == 0, drawn.constData());
+    QVERIFY(drawn.endsWith("\n"));
+    const QList<QByteArray> lines = drawn.chopped(1).split('\r');
+    QVERIFY(lines.size() > 251); // a drawing for each block
+    for (const QByteArray& line : lines.mid(1))
+        QVERIFY2(line.size() == width, line.constData());
+    QVERIFY2(lines.last().endsWith(" 251/251"), lines.last().constData());
+    QVERIFY2(lines.last().contains(
+                 "[" + QByteArray(lines.last().indexOf(']') - lines.last().indexOf('[') - 1, '#') + "]"),
+             lines.last().constData());
+    if (width >= 60)
+        QVERIFY2(lines.last().startsWith("Sending data to dialer..."), lines.last().constData());
 }
 
 QTEST_GUILESS_MAIN(TestCliOptions)
