@@ -30,7 +30,7 @@ bool parseSeconds(const std::string& text, double& seconds) {
 }
 
 // What write and read share: the port and how long to wait for the dialer. An option both take goes
-// into linkOptions below; one of them alone goes into its command's table.
+// into sharedLinkOptions below; one of them alone goes into its command's table.
 struct LinkArgs {
     std::string port;
     double waitSeconds = DefaultHandshakeWaitSeconds;
@@ -137,14 +137,16 @@ int runRead(const CliCommand& command, const CliArgs& args) {
     return ExitOk;
 }
 
+// The options write and read both take: the port first, then each command's own, then these. An
+// option for both is a row here, read in parseLinkArgs; one for a single command is a row of its table.
 const CliOption portOption{"port", "PORT", "the dialer's serial port"};
-const CliOption waitOption{"wait", "SECONDS",
-                           "how long to poll for the dialer's answer before giving up (10)"};
+const std::vector<CliOption> sharedLinkOptions{
+    {"wait", "SECONDS", "how long to poll for the dialer's answer before giving up (10)"},
+};
 
-// The options write and read both take, around each command's own.
 std::vector<CliOption> linkOptions(std::vector<CliOption> own) {
     own.insert(own.begin(), portOption);
-    own.push_back(waitOption);
+    own.insert(own.end(), sharedLinkOptions.begin(), sharedLinkOptions.end());
     return own;
 }
 

@@ -291,6 +291,8 @@ void TestCliOptions::usageErrors_data() {
                                    << QByteArray("tarnel write: needs --port PORT (see 'tarnel ports')");
     QTest::newRow("--output= empty") << QStringList{"read", "--port=p", "--output="}
                                      << QByteArray("tarnel read: needs -o FILE");
+    QTest::newRow("--raw=1") << QStringList{"show", "a.tnl", "--raw=1"}
+                             << QByteArray("tarnel show: option '--raw' takes no value");
     QTest::newRow("sim argument") << QStringList{"sim", "x"}
                                   << QByteArray("tarnel sim: unexpected argument 'x'");
 }
