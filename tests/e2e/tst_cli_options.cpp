@@ -304,8 +304,11 @@ void TestCliOptions::usageErrors() {
     const Run r = run(args);
     QCOMPARE(r.status, 2);
     QCOMPARE(r.out, QByteArray());
+    const QByteArray see = " (see 'tarnel " + args[0].toLatin1() + " --help')\n";
+    if (r.err.count('\n') == 1) // one line: the message exactly
+        QCOMPARE(r.err, err + see);
     QVERIFY2(r.err.startsWith(err), r.err.constData());
-    QVERIFY2(r.err.endsWith(" (see 'tarnel " + args[0].toLatin1() + " --help')\n"), r.err.constData());
+    QVERIFY2(r.err.endsWith(see), r.err.constData());
 }
 
 void TestCliOptions::editOptionForms_data() {
