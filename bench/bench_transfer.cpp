@@ -6,8 +6,8 @@
 // last byte of each answer went out and when the first byte of the programmer's next message came
 // in; the programmer runs on the main thread exactly as the command line runs it.
 #include "app/form/Clear.h"
-#include "cli/CliTransferHost.h"
 #include "image/ImageBuilder.h"
+#include "link/CliTransferHost.h"
 #include "link/LinkSession.h"
 #include "link/QtSerialPort.h"
 #include "sim/DialerSimulator.h"

@@ -1,9 +1,10 @@
-// One command of the tarnel tool. Each command lives in its own file, defines its CliCommand there
-// and is listed once in the table of main.cpp.
+// One command of the tarnel tool and its options. Each command lives in its own file, defines its
+// CliCommand there and is listed once in the table of main.cpp; the options are parsed for it here.
 #pragma once
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,13 +15,56 @@ constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1; // the command failed; one line on stderr says why
 constexpr int ExitUsage = 2;   // the command line was wrong
 
+// An option a command takes: "--name VALUE", "--name=VALUE", or a switch "--name"; one-letter
+// names are spelled "-o VALUE", "-oVALUE" or "-o=VALUE".
+struct CliOption {
+    const char* names;     // "o,output": its spellings, the one-letter one first
+    const char* valueName; // what the help calls its value ("OUT"); nullptr for a switch
+    const char* help;      // its line in the command's help; "\n" starts a continuation line
+};
+
+struct CliCommand;
+
+// A command's arguments after parsing: the options by any of their names, the rest in order.
+class CliArgs {
+public:
+    bool isSet(std::string_view name) const;
+    // The value given last, or none.
+    std::optional<std::string> value(std::string_view name) const;
+    // Every value, in the order given.
+    const std::vector<std::string>& values(std::string_view name) const;
+    const std::vector<std::string>& positional() const { return m_positional; }
+
+private:
+    friend int cliRun(const CliCommand& command, const std::vector<std::string>& args);
+    struct Given {
+        std::vector<std::string> names;
+        std::vector<std::string> values;
+        bool set = false;
+    };
+    const Given& given(std::string_view name) const;
+
+    std::vector<Given> m_options;
+    std::vector<std::string> m_positional;
+};
+
 struct CliCommand {
     const char* name;    // "show"
     const char* summary; // one line for "tarnel --help"
-    const char* usage;   // printed by "tarnel NAME --help": the synopsis line, then the options
-    // The arguments after the command's name; "--help" never reaches it.
-    int (*run)(const CliCommand& command, const std::vector<std::string>& args);
+    // "tarnel NAME --help" prints usage (the synopsis line, a blank line, what the command does),
+    // then a line for each option, then epilogue.
+    const char* usage;
+    std::vector<CliOption> options;
+    const char* epilogue;
+    // The arguments after the command's name, parsed; "--help" never reaches it.
+    int (*run)(const CliCommand& command, const CliArgs& args);
 };
+
+// Parses args (the arguments after the command's name) for command and runs it: prints the help
+// for -h/--help, a usage error for an unknown option or a missing value.
+int cliRun(const CliCommand& command, const std::vector<std::string>& args);
+// The text "tarnel NAME --help" prints.
+std::string cliHelp(const CliCommand& command);
 
 // Prints "tarnel: message" on stderr; returns ExitFailure.
 int cliFailure(std::string_view message);

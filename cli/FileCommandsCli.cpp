@@ -1,6 +1,7 @@
 // tarnel show, edit and image: the Open and Save commands of the window, for scripts.
 #include "app/form/FormCompare.h"
 #include "cli/CliCommand.h"
+#include "cli/Terminal.h"
 
 #include "files/ConfigFile.h"
 #include "files/FileCommands.h"
@@ -18,43 +19,6 @@ namespace tarnel {
 
 namespace {
 
-// Splits the arguments into file names and the options that take a value; anything else that
-// starts with "-" is a usage error.
-struct ParsedArgs {
-    std::vector<std::string> files;
-    std::vector<std::pair<std::string, std::string>> options; // in the order given
-    std::string error;
-};
-
-ParsedArgs parseArgs(const std::vector<std::string>& args, std::initializer_list<std::string_view> valued) {
-    ParsedArgs parsed;
-    bool optionsEnd = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsEnd || a.size() < 2 || a[0] != '-') {
-            parsed.files.push_back(a);
-            continue;
-        }
-        if (a == "--") {
-            optionsEnd = true;
-            continue;
-        }
-        bool known = false;
-        for (std::string_view v : valued)
-            known = known || a == v;
-        if (!known) {
-            parsed.error = "unknown option '" + a + "'";
-            return parsed;
-        }
-        if (i + 1 == args.size()) {
-            parsed.error = "option '" + a + "' needs a value";
-            return parsed;
-        }
-        parsed.options.emplace_back(a, args[++i]);
-    }
-    return parsed;
-}
-
 // A file that show and image open must be there: a missing one would print an empty form.
 std::optional<std::string> requireReadable(const std::string& name) {
     const FileRead file = readFileBounded(cliPath(name));
@@ -63,48 +27,56 @@ std::optional<std::string> requireReadable(const std::string& name) {
     return std::nullopt;
 }
 
-int runShow(const CliCommand& command, const std::vector<std::string>& args) {
-    const ParsedArgs parsed = parseArgs(args, {});
-    if (!parsed.error.empty())
-        return cliUsageError(command, parsed.error);
-    if (parsed.files.size() != 1)
+int runShow(const CliCommand& command, const CliArgs& args) {
+    if (args.positional().size() != 1)
         return cliUsageError(command, "expects one FILE");
-    if (const auto failure = requireReadable(parsed.files[0]))
+    const std::string& file = args.positional()[0];
+    if (const auto failure = requireReadable(file))
         return cliFailure(*failure);
     Settings settings;
-    openSettingsFile(cliPath(parsed.files[0]), settings);
+    openSettingsFile(cliPath(file), settings);
+    const bool raw = args.isSet("raw");
     std::string out;
     for (const ConfigFileSection& section : configFileSections())
-        for (int index : section.keys)
-            out += Settings::info(index).name + "=" +
-                   IniDocument::encodeValue(settingValue(settings, index)) + "\n";
+        for (int index : section.keys) {
+            const std::string& name = Settings::info(index).name;
+            std::string value = IniDocument::encodeValue(settingValue(settings, index));
+            if (!raw) {
+                std::string shown;
+                if (const auto error = codePageToTerminal(value, shown))
+                    return cliFailure(name + ": " + *error);
+                value = std::move(shown);
+            }
+            out += name + "=" + value + "\n";
+        }
     cliWrite(out);
     return ExitOk;
 }
 
-int runEdit(const CliCommand& command, const std::vector<std::string>& args) {
-    const ParsedArgs parsed = parseArgs(args, {"--set", "-o", "--output"});
-    if (!parsed.error.empty())
-        return cliUsageError(command, parsed.error);
-    if (parsed.files.size() != 1)
+int runEdit(const CliCommand& command, const CliArgs& args) {
+    if (args.positional().size() != 1)
         return cliUsageError(command, "expects one FILE");
-    std::string out = parsed.files[0];
+    const std::string& file = args.positional()[0];
+    const std::string out = args.value("output").value_or(file);
     std::vector<std::pair<int, std::string>> changes;
-    for (const auto& [option, value] : parsed.options) {
-        if (option != "--set") {
-            out = value;
-            continue;
-        }
+    for (const std::string& value : args.values("set")) {
         const std::size_t eq = value.find('=');
         if (eq == std::string::npos)
             return cliUsageError(command, "--set expects NAME=VALUE, not '" + value + "'");
         const int index = findSetting(value.substr(0, eq));
         if (index < 0)
             return cliUsageError(command, "no setting named '" + value.substr(0, eq) + "'");
-        changes.emplace_back(index, value.substr(eq + 1));
+        std::string text = value.substr(eq + 1);
+        if (!args.isSet("raw")) {
+            std::string bytes;
+            if (const auto error = terminalToCodePage(text, bytes))
+                return cliFailure(Settings::info(index).name + ": " + *error);
+            text = std::move(bytes);
+        }
+        changes.emplace_back(index, std::move(text));
     }
     Settings settings;
-    openSettingsFile(cliPath(parsed.files[0]), settings);
+    openSettingsFile(cliPath(file), settings);
     for (const auto& [index, value] : changes) {
         if (Settings::info(index).kind == SettingKind::RadioButton)
             settings.setChecked(index, IniDocument::boolValue(value, false));
@@ -116,20 +88,18 @@ int runEdit(const CliCommand& command, const std::vector<std::string>& args) {
     return ExitOk;
 }
 
-int runImage(const CliCommand& command, const std::vector<std::string>& args) {
-    const ParsedArgs parsed = parseArgs(args, {"--clock"});
-    if (!parsed.error.empty())
-        return cliUsageError(command, parsed.error);
-    if (parsed.files.size() != 1)
+int runImage(const CliCommand& command, const CliArgs& args) {
+    if (args.positional().size() != 1)
         return cliUsageError(command, "expects one FILE");
+    const std::string& file = args.positional()[0];
     ClockTime now = clockTimeNow();
-    for (const auto& [option, value] : parsed.options)
+    for (const std::string& value : args.values("clock"))
         if (!parseClockText(value, now))
             return cliUsageError(command, "--clock expects \"yy/mm/dd,hh:nn\", not '" + value + "'");
-    if (const auto failure = requireReadable(parsed.files[0]))
+    if (const auto failure = requireReadable(file))
         return cliFailure(*failure);
     Settings settings;
-    openSettingsFile(cliPath(parsed.files[0]), settings);
+    openSettingsFile(cliPath(file), settings);
     ConfigImage ConfigBlocks;
     if (const auto failure = fill(settings, ConfigBlocks, now))
         return cliFailure(*failure);
@@ -156,33 +126,61 @@ int runImage(const CliCommand& command, const std::vector<std::string>& args) {
 
 extern const CliCommand showCommand;
 const CliCommand showCommand{
-    "show", "print every setting of a configuration file",
-    "Usage: tarnel show FILE\n\n"
-    "Opens FILE into a fresh form as the Open command does and prints every setting as NAME=VALUE,\n"
-    "one a line, in the order of the file's keys. Radio buttons print 1 (checked) or 0. A value the\n"
-    "file keeps in its quoted form (a line break, blanks at an end, enclosing quotes) prints in that form.\n",
-    runShow};
+    .name = "show",
+    .summary = "print every setting of a configuration file",
+    .usage =
+        "Usage: tarnel show FILE [--raw]\n\n"
+        "Opens FILE into a fresh form as the Open command does and prints every setting as NAME=VALUE,\n"
+        "one a line, in the order of the file's keys. Radio buttons print 1 (checked) or 0. A value the\n"
+        "file keeps in its quoted form (a line break, blanks at an end, enclosing quotes) prints in that\n"
+        "form. The dialer's texts are Windows-1250; they print in the terminal's encoding (the locale's:\n"
+        "LC_ALL, LC_CTYPE, LANG), except in the C locale, which names none.\n",
+    .options =
+        {
+            {"raw", nullptr, "print the texts' bytes as they are, in Windows-1250"},
+        },
+    .epilogue = nullptr,
+    .run = runShow,
+};
 
 extern const CliCommand editCommand;
 const CliCommand editCommand{
-    "edit", "change settings of a configuration file",
-    "Usage: tarnel edit FILE --set NAME=VALUE ... [-o OUT]\n\n"
-    "Opens FILE (it need not exist) as the Open command does, sets each NAME to VALUE in the order\n"
-    "given, as typing would (number lists close up behind an emptied entry), and saves the form as\n"
-    "the Save command does: to OUT when given, else back to FILE. Names ignore letter case. A radio\n"
-    "button takes 1 (checked) or 0.\n\n"
-    "  --set NAME=VALUE   the setting's new text (or 1/0 for a radio button); may repeat\n"
-    "  -o, --output OUT   save to OUT instead of FILE\n",
-    runEdit};
+    .name = "edit",
+    .summary = "change settings of a configuration file",
+    .usage =
+        "Usage: tarnel edit FILE --set NAME=VALUE ... [-o OUT] [--raw]\n\n"
+        "Opens FILE (it need not exist) as the Open command does, sets each NAME to VALUE in the order\n"
+        "given, as typing would (number lists close up behind an emptied entry), and saves the form as\n"
+        "the Save command does: to OUT when given, else back to FILE. Names ignore letter case. A radio\n"
+        "button takes 1 (checked) or 0. VALUE is taken in the terminal's encoding (the locale's, except\n"
+        "in the C locale, which names none) and stored in the dialer's Windows-1250; a character that\n"
+        "code page has no byte for is refused.\n",
+    .options =
+        {
+            {"set", "NAME=VALUE", "the setting's new text (or 1/0 for a radio button); may repeat"},
+            {"o,output", "OUT", "save to OUT instead of FILE"},
+            {"raw", nullptr, "store each VALUE's bytes as they are"},
+        },
+    .epilogue = nullptr,
+    .run = runEdit,
+};
 
 extern const CliCommand imageCommand;
 const CliCommand imageCommand{
-    "image", "print the frames a write would send for a configuration file",
-    "Usage: tarnel image FILE [--clock \"yy/mm/dd,hh:nn\"]\n\n"
-    "Opens FILE as the Open command does, builds the configuration image as the Send command does\n"
-    "and prints the 251 frames a write sends, in block order, one frame of 18 bytes (36 hex digits)\n"
-    "a line. Bytes a frame leaves alone keep what the frame before left, as in a fresh program.\n\n"
-    "  --clock \"yy/mm/dd,hh:nn\"   the time the clock block carries; the local time now by default\n",
-    runImage};
+    .name = "image",
+    .summary = "print the frames a write would send for a configuration file",
+    .usage =
+        "Usage: tarnel image FILE [--clock \"yy/mm/dd,hh:nn\"]\n\n"
+        "Opens FILE as the Open command does, builds the configuration image as the Send command does\n"
+        "and prints the 251 frames a write sends, in block order, one frame of 18 bytes (36 hex digits)\n"
+        "a line. Bytes a frame leaves alone keep what the frame before left, as in a fresh program.\n",
+    .options =
+        {
+            {"clock", "\"yy/mm/dd,hh:nn\"",
+             "the time the clock block carries; the local time now by default"},
+        },
+    .epilogue = nullptr,
+    .run = runImage,
+};
 
 } // namespace tarnel

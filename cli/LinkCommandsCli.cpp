@@ -1,7 +1,8 @@
 // tarnel ports, write and read: the window's port list, Send and Read for scripts, driving the same
 // transfer machines with the same messages, and giving up where a window would wait for Cancel.
 #include "cli/CliCommand.h"
-#include "cli/CliTransferHost.h"
+#include "cli/Terminal.h"
+#include "link/CliTransferHost.h"
 
 #include "files/FileCommands.h"
 #include "files/SaveFile.h"
@@ -14,24 +15,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include <unistd.h>
-
 namespace tarnel {
 
 namespace {
 
 constexpr double DefaultHandshakeWaitSeconds = 10;
 constexpr double MaxHandshakeWaitSeconds = 24 * 3600;
-
-struct LinkArgs {
-    std::vector<std::string> files;
-    std::string port;
-    std::string output;
-    std::string clock;
-    bool clockGiven = false;
-    double waitSeconds = DefaultHandshakeWaitSeconds;
-    std::string error;
-};
 
 bool parseSeconds(const std::string& text, double& seconds) {
     const char* end = text.data() + text.size();
@@ -40,47 +29,21 @@ bool parseSeconds(const std::string& text, double& seconds) {
            seconds <= MaxHandshakeWaitSeconds;
 }
 
-LinkArgs parseLinkArgs(const std::vector<std::string>& args, bool takesClock, bool takesOutput) {
-    LinkArgs parsed;
-    bool optionsEnd = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (optionsEnd || a.size() < 2 || a[0] != '-') {
-            parsed.files.push_back(a);
-            continue;
-        }
-        if (a == "--") {
-            optionsEnd = true;
-            continue;
-        }
-        const bool known = a == "--port" || a == "--wait" || (takesClock && a == "--clock") ||
-                           (takesOutput && (a == "-o" || a == "--output"));
-        if (!known) {
-            parsed.error = "unknown option '" + a + "'";
-            return parsed;
-        }
-        if (i + 1 == args.size()) {
-            parsed.error = "option '" + a + "' needs a value";
-            return parsed;
-        }
-        const std::string& value = args[++i];
-        if (a == "--port") {
-            parsed.port = value;
-        } else if (a == "--wait") {
-            if (!parseSeconds(value, parsed.waitSeconds)) {
-                parsed.error = "--wait expects a number of seconds above 0, not '" + value + "'";
-                return parsed;
-            }
-        } else if (a == "--clock") {
-            parsed.clock = value;
-            parsed.clockGiven = true;
-        } else {
-            parsed.output = value;
-        }
-    }
-    if (parsed.port.empty())
-        parsed.error = "needs --port PORT (see 'tarnel ports')";
-    return parsed;
+// What write and read share: the port and how long to wait for the dialer. An option both take goes
+// into sharedLinkOptions below; one of them alone goes into its command's table.
+struct LinkArgs {
+    std::string port;
+    double waitSeconds = DefaultHandshakeWaitSeconds;
+};
+
+std::optional<std::string> parseLinkArgs(const CliArgs& args, LinkArgs& link) {
+    for (const std::string& value : args.values("wait"))
+        if (!parseSeconds(value, link.waitSeconds))
+            return "--wait expects a number of seconds above 0, not '" + value + "'";
+    link.port = args.value("port").value_or(std::string());
+    if (link.port.empty())
+        return "needs --port PORT (see 'tarnel ports')";
+    return std::nullopt;
 }
 
 // The port and the session over it, as the window's Initialize reopens it.
@@ -100,7 +63,8 @@ struct CliLink {
         options.gaugeMax = gaugeMax;
         options.handshakeWaitMs = static_cast<int>(std::lround(waitSeconds * 1000));
         options.portName = name;
-        options.progress = ::isatty(STDERR_FILENO) == 1;
+        options.progress = stderrIsTerminal();
+        options.columns = terminalColumns();
         CliTransferHost host(machine, options);
         const TransferOutcome outcome = host.run();
         message = host.message();
@@ -113,30 +77,32 @@ struct CliLink {
     std::string name;
 };
 
-int runPorts(const CliCommand& command, const std::vector<std::string>& args) {
-    if (!args.empty())
+int runPorts(const CliCommand& command, const CliArgs& args) {
+    if (!args.positional().empty())
         return cliUsageError(command, "takes no arguments");
     for (const std::string& name : portChoices())
         std::printf("%s\n", name.c_str());
     return ExitOk;
 }
 
-int runWrite(const CliCommand& command, const std::vector<std::string>& args) {
-    const LinkArgs parsed = parseLinkArgs(args, true, false);
-    if (!parsed.error.empty())
-        return cliUsageError(command, parsed.error);
-    if (parsed.files.size() != 1)
+int runWrite(const CliCommand& command, const CliArgs& args) {
+    LinkArgs parsed;
+    if (const auto error = parseLinkArgs(args, parsed))
+        return cliUsageError(command, *error);
+    if (args.positional().size() != 1)
         return cliUsageError(command, "expects one FILE");
+    const std::string& file = args.positional()[0];
     ClockTime now = clockTimeNow();
-    if (parsed.clockGiven && !parseClockText(parsed.clock, now))
-        return cliUsageError(command, "--clock expects \"yy/mm/dd,hh:nn\", not '" + parsed.clock + "'");
+    for (const std::string& clock : args.values("clock"))
+        if (!parseClockText(clock, now))
+            return cliUsageError(command, "--clock expects \"yy/mm/dd,hh:nn\", not '" + clock + "'");
     // Open empties the form for a missing file; sending an empty form by a typing slip would
     // wipe the dialer.
-    if (readFileBounded(cliPath(parsed.files[0])).status != FileRead::Status::Read)
-        return cliFailure("Unable to read " + parsed.files[0]);
+    if (readFileBounded(cliPath(file)).status != FileRead::Status::Read)
+        return cliFailure("Unable to read " + file);
 
     Settings settings;
-    openSettingsFile(cliPath(parsed.files[0]), settings);
+    openSettingsFile(cliPath(file), settings);
     CliLink cli(settings, parsed.port);
     if (const auto error = cli.link.startWrite([&cli] { return cli.reopen(); }, now))
         return cliFailure(*error);
@@ -147,13 +113,14 @@ int runWrite(const CliCommand& command, const std::vector<std::string>& args) {
     return ExitOk;
 }
 
-int runRead(const CliCommand& command, const std::vector<std::string>& args) {
-    const LinkArgs parsed = parseLinkArgs(args, false, true);
-    if (!parsed.error.empty())
-        return cliUsageError(command, parsed.error);
-    if (!parsed.files.empty())
-        return cliUsageError(command, "unexpected argument '" + parsed.files[0] + "'");
-    if (parsed.output.empty())
+int runRead(const CliCommand& command, const CliArgs& args) {
+    LinkArgs parsed;
+    if (const auto error = parseLinkArgs(args, parsed))
+        return cliUsageError(command, *error);
+    if (!args.positional().empty())
+        return cliUsageError(command, "unexpected argument '" + args.positional()[0] + "'");
+    const std::string output = args.value("output").value_or(std::string());
+    if (output.empty())
         return cliUsageError(command, "needs -o FILE");
 
     Settings settings;
@@ -165,43 +132,72 @@ int runRead(const CliCommand& command, const std::vector<std::string>& args) {
     if (cli.run(cli.link.readTransfer(), ReadPollIntervalMs, ReadGaugeMax, parsed.waitSeconds, message) !=
         TransferOutcome::Completed)
         return cliFailure(message);
-    if (const auto failure = saveSettingsFile(cliPath(parsed.output), settings))
+    if (const auto failure = saveSettingsFile(cliPath(output), settings))
         return cliFailure(*failure);
     return ExitOk;
+}
+
+// The options write and read both take: the port first, then each command's own, then these. An
+// option for both is a row here, read in parseLinkArgs; one for a single command is a row of its table.
+const CliOption portOption{"port", "PORT", "the dialer's serial port"};
+const std::vector<CliOption> sharedLinkOptions{
+    {"wait", "SECONDS", "how long to poll for the dialer's answer before giving up (10)"},
+};
+
+std::vector<CliOption> linkOptions(std::vector<CliOption> own) {
+    own.insert(own.begin(), portOption);
+    own.insert(own.end(), sharedLinkOptions.begin(), sharedLinkOptions.end());
+    return own;
 }
 
 } // namespace
 
 extern const CliCommand portsCommand;
 const CliCommand portsCommand{
-    "ports", "list the serial ports the programmer offers",
-    "Usage: tarnel ports\n\n"
-    "Prints the names of the serial ports the programmer's port list shows, one a line, in the\n"
-    "system's order. Any of them, or a device path, is a PORT for write and read.\n",
-    runPorts};
+    .name = "ports",
+    .summary = "list the serial ports the programmer offers",
+    .usage = "Usage: tarnel ports\n\n"
+             "Prints the names of the serial ports the programmer's port list shows, one a line, in the\n"
+             "system's order. Any of them, or a device path, is a PORT for write and read.\n\n"
+             "On Linux a serial port belongs to the group 'dialout': a port that says permission denied\n"
+             "needs you in that group (sudo usermod -aG dialout $USER, then log out and in again).\n"
+             "ModemManager may open a USB serial adapter when it is plugged in, and keep it busy; the\n"
+             "package's documents hold a udev rule that tells it to leave the usual adapters alone.\n",
+    .options = {},
+    .epilogue = nullptr,
+    .run = runPorts,
+};
 
 extern const CliCommand writeCommand;
 const CliCommand writeCommand{
-    "write", "send a configuration file to the dialer",
-    "Usage: tarnel write FILE --port PORT [--clock \"yy/mm/dd,hh:nn\"] [--wait SECONDS]\n\n"
-    "Opens FILE as the Open command does, builds the configuration image as the Send command does\n"
-    "and writes it into the dialer on PORT (a name from 'tarnel ports' or a device path), with a\n"
-    "progress bar on stderr when it is a terminal. Exit status 0 when every block was confirmed.\n\n"
-    "  --port PORT                the dialer's serial port\n"
-    "  --clock \"yy/mm/dd,hh:nn\"   the time the dialer's clock is set to; the local time now by default\n"
-    "  --wait SECONDS             how long to poll for the dialer's answer before giving up (10)\n",
-    runWrite};
+    .name = "write",
+    .summary = "send a configuration file to the dialer",
+    .usage = "Usage: tarnel write FILE --port PORT [--clock \"yy/mm/dd,hh:nn\"] [--wait SECONDS]\n\n"
+             "Opens FILE as the Open command does, builds the configuration image as the Send command does\n"
+             "and writes it into the dialer on PORT (a name from 'tarnel ports' or a device path), with a\n"
+             "progress bar on stderr when it is a terminal. Exit status 0 when every block was confirmed.\n",
+    .options = linkOptions({
+        {"clock", "\"yy/mm/dd,hh:nn\"",
+         "the time the dialer's clock is set to; the local time now by default"},
+    }),
+    .epilogue = nullptr,
+    .run = runWrite,
+};
 
 extern const CliCommand readCommand;
 const CliCommand readCommand{
-    "read", "read the dialer's configuration into a file",
-    "Usage: tarnel read --port PORT -o FILE [--wait SECONDS]\n\n"
-    "Reads the configuration from the dialer on PORT (a name from 'tarnel ports' or a device path)\n"
-    "into a fresh form, as the Read command does, and saves it to FILE as the Save command does.\n"
-    "FILE is written only when the whole read completed. Progress on stderr when it is a terminal.\n\n"
-    "  --port PORT                the dialer's serial port\n"
-    "  -o, --output FILE          the configuration file to save\n"
-    "  --wait SECONDS             how long to poll for the dialer's answer before giving up (10)\n",
-    runRead};
+    .name = "read",
+    .summary = "read the dialer's configuration into a file",
+    .usage =
+        "Usage: tarnel read --port PORT -o FILE [--wait SECONDS]\n\n"
+        "Reads the configuration from the dialer on PORT (a name from 'tarnel ports' or a device path)\n"
+        "into a fresh form, as the Read command does, and saves it to FILE as the Save command does.\n"
+        "FILE is written only when the whole read completed. Progress on stderr when it is a terminal.\n",
+    .options = linkOptions({
+        {"o,output", "FILE", "the configuration file to save"},
+    }),
+    .epilogue = nullptr,
+    .run = runRead,
+};
 
 } // namespace tarnel

@@ -1,11 +1,12 @@
 // tarnel sim: the simulated dialer on a new pseudo-terminal, for trying the programmer and its
 // command line without hardware.
 #include "cli/CliCommand.h"
+#include "cli/StopSignals.h"
 
 #include "sim/PtyRunner.h"
 
+#include <atomic>
 #include <charconv>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -13,11 +14,12 @@ namespace tarnel {
 
 namespace {
 
-PtyRunner* runningSimulator = nullptr;
+// Read by the signal handler: an atomic pointer is safe there.
+std::atomic<PtyRunner*> runningSimulator{nullptr};
 
-void stopOnSignal(int) {
-    if (runningSimulator)
-        runningSimulator->stop();
+void stopOnSignal() {
+    if (PtyRunner* runner = runningSimulator.load())
+        runner->stop();
 }
 
 bool parseBaud(const std::string& text, int& baud) {
@@ -26,31 +28,19 @@ bool parseBaud(const std::string& text, int& baud) {
     return !text.empty() && ec == std::errc() && ptr == end && baud >= 0 && baud <= 4000000;
 }
 
-int runSim(const CliCommand& command, const std::vector<std::string>& args) {
-    std::string linkPath;
-    std::string memoryPath;
+int runSim(const CliCommand& command, const CliArgs& args) {
+    if (!args.positional().empty())
+        return cliUsageError(command, "unexpected argument '" + args.positional()[0] + "'");
+    const std::string linkPath = args.value("link").value_or(std::string());
+    const std::string memoryPath = args.value("memory").value_or(std::string());
     SimOptions options;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a != "--link" && a != "--memory" && a != "--baud" && a != "--fault")
-            return cliUsageError(command, a.starts_with("-") ? "unknown option '" + a + "'"
-                                                             : "unexpected argument '" + a + "'");
-        if (i + 1 == args.size())
-            return cliUsageError(command, "option '" + a + "' needs a value");
-        const std::string& value = args[++i];
-        if (a == "--link") {
-            linkPath = value;
-        } else if (a == "--memory") {
-            memoryPath = value;
-        } else if (a == "--baud") {
-            if (!parseBaud(value, options.baud))
-                return cliUsageError(command,
-                                     "--baud needs a whole number from 0 (no pacing) to 4000000, not '" +
-                                         value + "'");
-        } else if (const auto error = parseFault(value, options.faults)) {
+    for (const std::string& value : args.values("baud"))
+        if (!parseBaud(value, options.baud))
+            return cliUsageError(command, "--baud needs a whole number from 0 (no pacing) to 4000000, not '" +
+                                              value + "'");
+    for (const std::string& value : args.values("fault"))
+        if (const auto error = parseFault(value, options.faults))
             return cliUsageError(command, *error);
-        }
-    }
 
     DialerSimulator simulator(options);
     std::error_code ec;
@@ -67,12 +57,9 @@ int runSim(const CliCommand& command, const std::vector<std::string>& args) {
     }
     runner.onLog = [](const std::string& line) { std::fprintf(stderr, "tarnel sim: %s\n", line.c_str()); };
 
+    // Until the memory is saved: a second signal during the save must not cut it short.
     runningSimulator = &runner;
-    struct sigaction action {};
-    action.sa_handler = stopOnSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP})
-        ::sigaction(signal, &action, nullptr);
+    const StopSignals stopSignals(stopOnSignal);
 
     // The device path is the one line on stdout, so a script can read it and go.
     std::printf("%s\n", runner.devicePath().c_str());
@@ -94,42 +81,32 @@ int runSim(const CliCommand& command, const std::vector<std::string>& args) {
     return ExitOk;
 }
 
-std::string indented(const std::string& lines) {
-    std::string out;
-    std::size_t from = 0;
-    while (from < lines.size()) {
-        const std::size_t end = lines.find('\n', from);
-        const std::size_t stop = end == std::string::npos ? lines.size() : end + 1;
-        out += "    " + lines.substr(from, stop - from);
-        from = stop;
-    }
-    return out;
-}
-
-const std::string simUsage =
-    std::string(
-        "Usage: tarnel sim [--link PATH] [--memory FILE] [--baud N] [--fault FAULT]...\n"
-        "\n"
-        "Opens a new pseudo-terminal, prints its device path on stdout and answers on it as a dialer\n"
-        "does, until interrupted (SIGINT or SIGTERM).\n"
-        "\n"
-        "  --link PATH     also make a symbolic link PATH to the device\n"
-        "  --memory FILE   load the dialer's memory from FILE if it exists; save it there after each\n"
-        "                  completed write and on exit\n"
-        "  --baud N        pace the answers at N baud, 10 bits a byte (default 9600; 0: no pacing)\n"
-        "  --fault FAULT   make a fault; may be given more than once. A transfer counts its\n"
-        "                  frames from its own handshake answer.\n") +
-    indented(faultHelp()) +
+const std::string simEpilogue =
+    "\nFaults:\n" + faultHelp() +
     "\nExample: tarnel sim --baud 0 --link /tmp/dialer --fault split --fault silence=37\n";
 
 } // namespace
 
 extern const CliCommand simCommand;
 const CliCommand simCommand{
-    "sim",
-    "simulate a dialer on a new pseudo-terminal",
-    simUsage.c_str(),
-    runSim,
+    .name = "sim",
+    .summary = "simulate a dialer on a new pseudo-terminal",
+    .usage = "Usage: tarnel sim [--link PATH] [--memory FILE] [--baud N] [--fault FAULT]...\n\n"
+             "Opens a new pseudo-terminal, prints its device path on stdout and answers on it as a dialer\n"
+             "does, until interrupted (SIGINT or SIGTERM).\n",
+    .options =
+        {
+            {"link", "PATH", "also make a symbolic link PATH to the device"},
+            {"memory", "FILE",
+             "load the dialer's memory from FILE if it exists; save it there after each\n"
+             "completed write and on exit"},
+            {"baud", "N", "pace the answers at N baud, 10 bits a byte (default 9600; 0: no pacing)"},
+            {"fault", "FAULT",
+             "make a fault (below); may be given more than once. A transfer counts its\n"
+             "frames from its own handshake answer."},
+        },
+    .epilogue = simEpilogue.c_str(),
+    .run = runSim,
 };
 
 } // namespace tarnel

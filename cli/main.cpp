@@ -4,21 +4,42 @@
 
 #include <QCoreApplication>
 
+#include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#ifndef TARNEL_VERSION
+#error "TARNEL_VERSION comes from the CMake project"
+#endif
+
 namespace tarnel {
 
-// Every command is defined in its own file; add it here once, in the order --help lists it.
+// Every command is defined in its own file and added here once: declared, and listed in the table
+// in the order --help lists it.
+// clang-format off
 extern const CliCommand showCommand;
 extern const CliCommand editCommand;
 extern const CliCommand imageCommand;
+#ifdef TARNEL_WITH_SIM
 extern const CliCommand simCommand;
+#endif
 extern const CliCommand portsCommand;
 extern const CliCommand writeCommand;
 extern const CliCommand readCommand;
+
+const CliCommand* const commands[] = {
+    &showCommand,
+    &editCommand,
+    &imageCommand,
+#ifdef TARNEL_WITH_SIM
+    &simCommand,
+#endif
+    &portsCommand,
+    &writeCommand,
+    &readCommand,
+};
+// clang-format on
 
 } // namespace tarnel
 
@@ -26,52 +47,39 @@ namespace {
 
 using namespace tarnel;
 
-const CliCommand* const commands[] = {
-    &showCommand, &editCommand, &imageCommand, &simCommand, &portsCommand, &writeCommand, &readCommand,
-};
-
 void printToolHelp(std::FILE* out) {
     std::fprintf(out, "Usage: tarnel COMMAND [ARGUMENTS]\n"
-                      "       tarnel COMMAND --help\n\n"
+                      "       tarnel COMMAND --help\n"
+                      "       tarnel --version\n\n"
                       "Commands:\n");
     for (const CliCommand* c : commands)
         std::fprintf(out, "  %-8s %s\n", c->name, c->summary);
-    std::fprintf(out, "\nExit status: 0 done, 1 failed (the reason on stderr), 2 wrong command line.\n");
-}
-
-bool isHelp(const std::string& arg) {
-    return arg == "--help" || arg == "-h";
+    std::fprintf(out, "\nOptions take their value as the next argument or after '=' (--port=PORT).\n"
+                      "Exit status: 0 done, 1 failed (the reason on stderr), 2 wrong command line.\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The terminal's encoding, for the texts the commands take and print.
+    std::setlocale(LC_CTYPE, "");
     if (argc < 2) {
         printToolHelp(stderr);
         return ExitUsage;
     }
     const std::string name = argv[1];
-    if (isHelp(name)) {
+    if (name == "--help" || name == "-h") {
         printToolHelp(stdout);
         return ExitOk;
     }
-    const CliCommand* command = nullptr;
+    if (name == "--version") {
+        std::printf("tarnel %s\n", TARNEL_VERSION);
+        return ExitOk;
+    }
     for (const CliCommand* c : commands)
         if (name == c->name)
-            command = c;
-    if (!command) {
-        std::fprintf(stderr, "tarnel: unknown command '%s' (see 'tarnel --help')\n", name.c_str());
-        return ExitUsage;
-    }
-    std::vector<std::string> args(argv + 2, argv + argc);
-    for (const std::string& arg : args) {
-        if (arg == "--")
-            break;
-        if (isHelp(arg)) {
-            std::fputs(command->usage, stdout);
-            return ExitOk;
-        }
-    }
-    return command->run(*command, args);
+            return cliRun(*c, std::vector<std::string>(argv + 2, argv + argc));
+    std::fprintf(stderr, "tarnel: unknown command '%s' (see 'tarnel --help')\n", name.c_str());
+    return ExitUsage;
 }

@@ -60,6 +60,9 @@ def layer_lists():
         text = re.sub(r"#.*", "", cmake.read_text())
         blocks = [(m.group(1), m.group(2)) for m in re.finditer(r"target_sources\(\s*tarnel_(core|io|ui)\s+PRIVATE([^)]*)\)", text)]
         blocks += [("tool", m.group(1)) for m in re.finditer(r"add_executable\(\s*[\w-]+([^)]*)\)", text)]
+        # Sources an executable adds only on some systems (tarnel sim where pseudo-terminals exist).
+        blocks += [("tool", m.group(1))
+                   for m in re.finditer(r"target_sources\(\s*(?!tarnel_(?:core|io|ui)\b)[\w-]+\s+PRIVATE([^)]*)\)", text)]
         for layer, body in blocks:
             for name in body.split():
                 if name.startswith("$") or name.isupper():

@@ -104,8 +104,8 @@ void TestCliFiles::usage() {
 }
 
 void TestCliFiles::show() {
-    const ProcessRun r = runTarnel({"show", path("w.tnl")});
-    QCOMPARE(r.exitCode, 0);
+    const ProcessRun r = runTarnel({"show", "--raw", path("w.tnl")});
+    QCOMPARE(r.exitCode, 0); // the texts as the file holds them
     QCOMPARE(r.err, QByteArray());
     const QList<QByteArray> lines = r.out.split('\n');
     QCOMPARE(lines.size(), 206); // 205 settings and the end of the last line

@@ -11,9 +11,9 @@
 //
 // TARNEL_SOAK_CYCLES sets the number of cycles (default 30), TARNEL_SOAK_SEED the seed (printed).
 // Example of a longer run: TARNEL_SOAK_CYCLES=500 build/tests/e2e/tst_soak
-#include "cli/CliTransferHost.h"
 #include "image/FrameApplier.h"
 #include "image/ImageBuilder.h"
+#include "link/CliTransferHost.h"
 #include "link/DemoPort.h"
 #include "link/LinkSession.h"
 #include "link/QtSerialPort.h"

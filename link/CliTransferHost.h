@@ -22,7 +22,13 @@ public:
         int handshakeWaitMs = 0; // give up when no handshake answer came within this
         std::string portName;    // for the message when it did not
         bool progress = false;   // draw the bar (stderr is a terminal)
+        int columns = 80;        // the terminal's width, which the bar's line fits
     };
+
+    // One drawing of the bar: the status, the bar and the count, filling columns - 1 characters
+    // (a character in the last column would wrap the line on many terminals). The status is cut
+    // short where the line would not fit otherwise.
+    static std::string progressLine(const std::string& status, int gauge, int gaugeMax, int columns);
 
     CliTransferHost(TransferMachine& machine, Options options);
 

@@ -1,12 +1,15 @@
-#include "cli/CliTransferHost.h"
+#include "link/CliTransferHost.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace tarnel {
 
 namespace {
-constexpr int BarWidth = 30;
-}
+constexpr std::size_t StatusWidth = 28; // the longest status, "Reading data from dialer...", and a blank
+constexpr std::size_t MinBarWidth = 10;
+} // namespace
 
 CliTransferHost::CliTransferHost(TransferMachine& machine, Options options)
     : m_machine(machine), m_options(std::move(options)) {
@@ -79,12 +82,30 @@ void CliTransferHost::handshakeWaitOver() {
 void CliTransferHost::draw() {
     if (!m_options.progress || m_options.gaugeMax <= 0)
         return;
-    const int filled = m_gauge * BarWidth / m_options.gaugeMax;
-    std::string bar(static_cast<std::size_t>(filled), '#');
-    bar.resize(BarWidth, '-');
-    std::fprintf(stderr, "\r%-28s [%s] %3d/%d", m_status.c_str(), bar.c_str(), m_gauge, m_options.gaugeMax);
+    const std::string line = progressLine(m_status, m_gauge, m_options.gaugeMax, m_options.columns);
+    std::fprintf(stderr, "\r%s", line.c_str());
     std::fflush(stderr);
     m_drawn = true;
+}
+
+std::string CliTransferHost::progressLine(const std::string& status, int gauge, int gaugeMax, int columns) {
+    char count[32];
+    std::snprintf(count, sizeof count, "%3d/%d", gauge, gaugeMax);
+    const std::size_t fixed = 2 + 2 + std::strlen(count); // " [", "] " and the count
+    const std::size_t room = columns > 1 ? static_cast<std::size_t>(columns - 1) : 0;
+    // The status keeps its column where there is room for it and a bar; a narrow terminal cuts it.
+    std::size_t statusWidth = std::max(StatusWidth, status.size());
+    if (statusWidth + fixed + MinBarWidth > room)
+        statusWidth = room > fixed + MinBarWidth ? room - fixed - MinBarWidth : 0;
+    const std::size_t barWidth = room > statusWidth + fixed ? room - statusWidth - fixed : 1;
+    const std::size_t filled = gaugeMax > 0
+                                   ? barWidth * static_cast<std::size_t>(std::clamp(gauge, 0, gaugeMax)) /
+                                         static_cast<std::size_t>(gaugeMax)
+                                   : 0;
+    std::string line = status.substr(0, statusWidth);
+    line.resize(statusWidth, ' ');
+    line += " [" + std::string(filled, '#') + std::string(barWidth - filled, '-') + "] " + count;
+    return line;
 }
 
 } // namespace tarnel

@@ -1,0 +1,126 @@
+#include "cli/Terminal.h"
+
+#include "app/form/CodePage.h"
+
+#include <charconv>
+#include <climits>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#if __has_include(<langinfo.h>)
+#include <langinfo.h>
+#endif
+#if __has_include(<sys/ioctl.h>)
+#include <sys/ioctl.h>
+#endif
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#else
+#include <io.h>
+#endif
+
+namespace tarnel {
+
+namespace {
+
+constexpr int DefaultColumns = 80;
+
+// The name of the terminal's encoding, for messages ("UTF-8").
+std::string encodingName() {
+#if __has_include(<langinfo.h>)
+    return nl_langinfo(CODESET);
+#else
+    const char* name = std::setlocale(LC_CTYPE, nullptr);
+    return name ? name : "C";
+#endif
+}
+
+std::string codePoint(char32_t c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+} // namespace
+
+bool terminalEncodingIsPlain() {
+    const char* name = std::setlocale(LC_CTYPE, nullptr);
+    return !name || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
+}
+
+std::optional<std::string> terminalToCodePage(std::string_view typed, std::string& bytes) {
+    bytes.clear();
+    if (terminalEncodingIsPlain()) {
+        bytes = typed;
+        return std::nullopt;
+    }
+    std::mbstate_t state{};
+    std::size_t at = 0;
+    while (at < typed.size()) {
+        wchar_t wide = 0;
+        const std::size_t n = std::mbrtowc(&wide, typed.data() + at, typed.size() - at, &state);
+        if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2)) {
+            char where[64];
+            std::snprintf(where, sizeof where, " at byte %zu (0x%02X)", at + 1,
+                          static_cast<unsigned>(static_cast<unsigned char>(typed[at])));
+            return "not text in the terminal's encoding (" + encodingName() + ")" + where +
+                   "; --raw takes bytes as they are";
+        }
+        const std::size_t length = n == 0 ? 1 : n; // an embedded NUL is one byte
+        const int byte = unicodeToCodePage(static_cast<char32_t>(wide));
+        if (byte < 0)
+            return "the dialer's code page (Windows-1250) has no '" + std::string(typed.substr(at, length)) +
+                   "' (" + codePoint(static_cast<char32_t>(wide)) + ")";
+        bytes.push_back(static_cast<char>(byte));
+        at += length;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> codePageToTerminal(std::string_view bytes, std::string& shown) {
+    shown.clear();
+    if (terminalEncodingIsPlain()) {
+        shown = bytes;
+        return std::nullopt;
+    }
+    std::mbstate_t state{};
+    char out[MB_LEN_MAX];
+    for (char b : bytes) {
+        const char32_t c = codePageToUnicode(static_cast<std::uint8_t>(b));
+        const std::size_t n = std::wcrtomb(out, static_cast<wchar_t>(c), &state);
+        if (n == static_cast<std::size_t>(-1))
+            return "the terminal's encoding (" + encodingName() + ") cannot show " + codePoint(c) +
+                   "; --raw prints bytes as they are";
+        shown.append(out, n);
+    }
+    return std::nullopt;
+}
+
+bool stderrIsTerminal() {
+#if __has_include(<unistd.h>)
+    return ::isatty(STDERR_FILENO) == 1;
+#else
+    return ::_isatty(2) != 0;
+#endif
+}
+
+int terminalColumns() {
+#if defined(TIOCGWINSZ)
+    winsize size{};
+    if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+#endif
+    if (const char* columns = std::getenv("COLUMNS")) {
+        int n = 0;
+        const char* end = columns + std::strlen(columns);
+        const auto [ptr, ec] = std::from_chars(columns, end, n);
+        if (ec == std::errc() && ptr == end && n > 0)
+            return n;
+    }
+    return DefaultColumns;
+}
+
+} // namespace tarnel
