@@ -141,6 +141,9 @@ private slots:
     void everyChangeReachesModel_data();
     void everyChangeReachesModel();
 
+    void undoBringsBackWhatWasThere_data();
+    void undoBringsBackWhatWasThere();
+
     void pasteFilteredAndCut_data();
     void pasteFilteredAndCut();
     void typingAndPasteLimits_data();
@@ -368,6 +371,46 @@ void TestFieldEditing::everyChangeReachesModel() {
     // Leaving the field changes nothing more than the spin field's clamp.
     win.w.btnOdoslat->setFocus();
     QCOMPARE(win.model(n), shownText(f));
+}
+
+void TestFieldEditing::undoBringsBackWhatWasThere_data() {
+    // A text from a file that typing could not give (over the limit, characters the filter drops):
+    // undoing the user's Backspace brings every character back, unfiltered and uncut.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("afterBackspace");
+    QTest::newRow("number entry, a minus sign") << "editTCV2_1"
+                                                << "+421-"
+                                                << "+421";
+    QTest::newRow("number entry, over the limit") << "editPOV1_1"
+                                                  << "1234567890123456-7"
+                                                  << "1234567890123456-";
+    QTest::newRow("spin field, a word") << "spinINTERVAL"
+                                        << "a.b"
+                                        << "a.";
+    QTest::newRow("spin field, over the limit") << "spinCas"
+                                                << "0999"
+                                                << "099";
+    QTest::newRow("text, national letters and CR LF")
+        << "memoSMSNV2" << QString::fromUtf8("Ž\r\nť") << QString::fromUtf8("Ž\r\n");
+}
+
+void TestFieldEditing::undoBringsBackWhatWasThere() {
+    QFETCH(QString, name);
+    QFETCH(QString, start);
+    QFETCH(QString, afterBackspace);
+    Window win;
+    const std::string n = name.toStdString();
+    win.w.settings().setText(n, fromDisplayText(start));
+    QWidget* f = win.focus(n);
+    moveToEnd(f);
+    QTest::keyClick(f, Qt::Key_Backspace);
+    QCOMPARE(win.model(n), afterBackspace);
+    ctrlKey(f, Qt::Key_Z);
+    QCOMPARE(shownText(f), start);
+    QCOMPARE(win.model(n), start);
+    ctrlKey(f, Qt::Key_Y);
+    QCOMPARE(win.model(n), afterBackspace);
 }
 
 // ---- paste and drop: filtered and cut like typing ----
