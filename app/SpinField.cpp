@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 #include <algorithm>
 
@@ -189,6 +191,24 @@ void SpinField::announceValue() {
 void SpinField::stepBy(int steps) {
     setTextByUser(toDisplayText(stepSpinText(fromDisplayText(lineEdit()->text()), steps, m_maximum)));
     lineEdit()->selectAll();
+}
+
+QSize SpinField::sizeHint() const {
+    ensurePolished();
+    const QFontMetrics metrics = fontMetrics();
+    int digit = 0;
+    for (char16_t d = u'0'; d <= u'9'; ++d)
+        digit = std::max(digit, metrics.horizontalAdvance(QChar(d)));
+    // A blank and 2 pixels for the cursor, as Qt's own spin boxes allow.
+    const int width = digit * m_limit + metrics.horizontalAdvance(QChar(u' ')) + 2;
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_SpinBox, &option,
+                                     QSize(width, lineEdit()->sizeHint().height()), this);
+}
+
+QSize SpinField::minimumSizeHint() const {
+    return sizeHint();
 }
 
 QAbstractSpinBox::StepEnabled SpinField::stepEnabled() const {

@@ -27,6 +27,10 @@ public:
     void setNumberByUser(long long value);
 
     void stepBy(int steps) override;
+    // Room for the typing limit's worth of digits and the arrows, in the field's font (the stock
+    // hint measures a value range this field does not have, and comes out too narrow).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // The beep of a dropped key; tests count beeps through this. Pass {} for the system beep.
     static void setBeepHook(std::function<void()> hook);

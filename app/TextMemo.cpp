@@ -19,11 +19,12 @@ namespace tarnel {
 namespace {
 
 // The text document turns CR LF, CR and LF alike into paragraph breaks, so the field holds them
-// as characters it keeps: CR LF as a line separator (drawn as a line break), a lone CR or LF as
-// its control picture. None of the three is in the code page, so nobody can type or paste one.
+// as characters it keeps: CR LF as a line separator (drawn as a line break), a lone CR as a left
+// arrow and a lone LF as a down arrow (common fonts have these; few have the control pictures).
+// None of the three is in the code page, so nobody can type or paste one.
 constexpr char16_t LineBreak = 0x2028;
-constexpr char16_t LoneCr = 0x240D;
-constexpr char16_t LoneLf = 0x240A;
+constexpr char16_t LoneCr = 0x2190;
+constexpr char16_t LoneLf = 0x2193;
 constexpr char16_t ParagraphBreak = 0x2029; // only the document's own blocks; never ours
 
 // Mime type of a selection as this field holds it, for a drag that moves text within the field.

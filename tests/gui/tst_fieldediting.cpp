@@ -156,6 +156,9 @@ private slots:
     void spinFieldValueForScreenReader();
     void spinFieldScreenReaderSetsValue();
 
+    void spinFieldHintFitsItsText_data();
+    void spinFieldHintFitsItsText();
+
     void cleanupTestCase();
 
 private:
@@ -651,6 +654,47 @@ void TestFieldEditing::spinFieldScreenReaderSetsValue() {
     QCOMPARE(win.model("SpinCASRELE1"), QStringLiteral("0"));
     QTest::keyClick(f, Qt::Key_Up);
     QCOMPARE(v->currentValue().toInt(), 1);
+}
+
+// ---- size ----
+
+void TestFieldEditing::spinFieldHintFitsItsText_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("limit");
+    for (const auto& [family, size] : {std::pair{"DejaVu Sans", 8}, std::pair{"DejaVu Sans", 14},
+                                       std::pair{"DejaVu Serif", 12}, std::pair{"Liberation Sans", 11}})
+        for (const auto& [name, limit] : {std::pair{"spinINTERVAL", 3}, std::pair{"spinCas", 2},
+                                          std::pair{"SpinCASRELE1", 3}, std::pair{"spinKREDIT", 1}})
+            QTest::addRow("%s %d pt, %s", family, size, name) << family << size << name << limit;
+}
+
+void TestFieldEditing::spinFieldHintFitsItsText() {
+    // A layout that gives a spin field its size hint shows its widest text whole.
+    QFETCH(QString, family);
+    QFETCH(int, pointSize);
+    QFETCH(QString, name);
+    QFETCH(int, limit);
+    TfHlavny w;
+    auto* placed = static_cast<SpinField*>(w.settingWidget(name.toStdString()));
+    QCOMPARE(placed->typingLimit(), limit);
+    // On its own, so that the new size reaches the line edit at once.
+    auto spin = std::make_unique<SpinField>(limit, placed->maximum());
+    spin->setFont(QFont(family, pointSize));
+    spin->resize(spin->sizeHint());
+    spin->show();
+    QCOMPARE(spin->minimumSizeHint(), spin->sizeHint());
+    QLineEdit* edit = lineEditOf(spin.get());
+    const QFontMetrics metrics(edit->font());
+    int widest = 0;
+    for (const QString& text :
+         {QString(limit, QChar(u'0')), QString(limit, QChar(u'8')), QString(limit, QChar(u'4'))})
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    const int room =
+        edit->contentsRect().width() - edit->textMargins().left() - edit->textMargins().right() - 4;
+    QVERIFY2(room >= widest, qPrintable(QStringLiteral("room %1, text %2").arg(room).arg(widest)));
+    QVERIFY(spin->sizeHint().height() >= edit->sizeHint().height());
 }
 
 int main(int argc, char** argv) {
