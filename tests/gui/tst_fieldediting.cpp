@@ -122,7 +122,12 @@ void dropText(QWidget* w, const QString& text) {
     QApplication::sendEvent(target, &drop);
 }
 
-const QString Crlf = QStringLiteral("\r\n");
+// X11 pastes its selection where the middle button is released.
+void middleClickPaste(QWidget* w, const QString& text) {
+    QApplication::clipboard()->setText(text, QClipboard::Selection);
+    QWidget* target = qobject_cast<TextMemo*>(w) ? static_cast<TextMemo*>(w)->viewport() : lineEditOf(w);
+    QTest::mouseClick(target, Qt::MiddleButton, {}, QPoint(target->width() - 3, target->height() - 3));
+}
 
 } // namespace
 
@@ -456,6 +461,8 @@ void TestFieldEditing::pasteFilteredAndCut_data() {
                             QStringLiteral("paste()")};
         if (!spin) // a spin field takes no drops
             ways << QStringLiteral("drop");
+        if (QGuiApplication::clipboard()->supportsSelection()) // X11: the selection, by the middle button
+            ways << QStringLiteral("middle click");
         for (const QString& how : ways)
             QTest::addRow("%s, %s", c.label, qPrintable(how))
                 << c.name << c.start << c.pasted << how << expected << c.beeps;
@@ -487,6 +494,8 @@ void TestFieldEditing::pasteFilteredAndCut() {
         qobject_cast<TextMemo*>(f) ? static_cast<TextMemo*>(f)->paste() : lineEditOf(f)->paste();
     else if (how == "drop")
         dropText(f, pasted);
+    else if (how == "middle click")
+        middleClickPaste(f, pasted);
     SpinField::setBeepHook({});
     QCOMPARE(shownText(f), expected);
     QCOMPARE(win.model(n), expected);
