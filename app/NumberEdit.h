@@ -1,7 +1,8 @@
-// A single-line entry whose typing limit and key filter act on what the user types only, so a
-// longer or unusual text written by a file or the dialer is shown whole.
+// A single-line entry whose typing limit and key filter act on what the user types or pastes
+// only, so a longer or unusual text written by a file or the dialer is shown whole.
 #pragma once
 
+#include <QClipboard>
 #include <QLineEdit>
 
 namespace tarnel {
@@ -19,20 +20,27 @@ public:
     void showText(const QString& text);
 
 signals:
-    // The user changed the text (typing, pasting, undo); a longer paste is already cut to the limit.
+    // The shown text changed by any other way than showText: typing, deleting, pasting, dropping,
+    // undo and redo, the input method. A paste or drop is already filtered and cut to the limit.
     void edited(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+#ifndef QT_NO_CONTEXTMENU
+    void contextMenuEvent(QContextMenuEvent* event) override;
+#endif
 
 private:
     QString typable(const QString& typed) const; // what of the typed text the filter and the limit let in
-    void userEdited(const QString& text);
+    void pasteFrom(QClipboard::Mode mode);
+    void restore(void (QLineEdit::*step)()); // undo or redo: brings back what was there, unfiltered
+    void followText(const QString& text);
 
     int m_limit;
     KeyFilter m_filter;
-    QString m_shown;
+    QString m_shown;          // the text the model holds
+    bool m_restoring = false; // inside undo or redo
 };
 
 } // namespace tarnel

@@ -5,12 +5,19 @@
 #include "app/form/SpinText.h"
 #include "app/form/WholeNumber.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
+
+#include <algorithm>
 
 namespace tarnel {
 
@@ -25,13 +32,71 @@ unsigned char onlyDigits(unsigned char key) {
     return key >= '0' && key <= '9' ? key : 0;
 }
 
+#if QT_CONFIG(accessibility)
+// What a screen reader learns of a spin field: its number and range (the stock spin-box interface
+// asks the widget for an int value it does not have, and so reports 0 of 0 ... 0) and its text
+// as the value text. A text that is no number (empty, a word from a file) has no current value;
+// its text is still read out. (Qt gives a spin box's own line edit no interface of its own, so
+// there is no text interface to hand on: the value text carries the text.)
+class SpinFieldAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SpinFieldAccessible(SpinField* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text type) const override {
+        if (type == QAccessible::Value)
+            return field()->text();
+        return QAccessibleWidget::text(type);
+    }
+
+    QVariant currentValue() const override {
+        const auto value = field()->number();
+        return value ? QVariant(*value) : QVariant();
+    }
+    void setCurrentValue(const QVariant& value) override {
+        bool ok = false;
+        const long long number = value.toLongLong(&ok);
+        if (ok && field()->isEnabled())
+            field()->setNumberByUser(number);
+    }
+    QVariant maximumValue() const override { return field()->maximum(); }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    SpinField* field() const { return static_cast<SpinField*>(widget()); }
+};
+
+QAccessibleInterface* spinFieldAccessible(const QString& key, QObject* object) {
+    if (key == QLatin1String(SpinField::staticMetaObject.className()))
+        if (auto* field = qobject_cast<SpinField*>(object))
+            return new SpinFieldAccessible(field);
+    return nullptr;
+}
+#endif
+
 } // namespace
 
 SpinField::SpinField(int typingLimit, int maximum, QWidget* parent)
     : QAbstractSpinBox(parent), m_limit(typingLimit), m_maximum(maximum) {
+#if QT_CONFIG(accessibility)
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&spinFieldAccessible);
+        return true;
+    }();
+    (void)factoryInstalled;
+#endif
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setAccelerated(false);
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { emit edited(text); });
+    m_shown = lineEdit()->text();
+    // Every change of the shown text reaches the model, whichever way it came: the spin box's own
+    // Ctrl+U on X11 calls clear(), which raises no textEdited.
+    connect(lineEdit(), &QLineEdit::textChanged, this, &SpinField::followText);
 }
 
 void SpinField::setBeepHook(std::function<void()> hook) {
@@ -46,22 +111,81 @@ void SpinField::beep() {
 }
 
 void SpinField::showText(const QString& text) {
-    if (lineEdit()->text() == text)
-        return;
-    const QSignalBlocker blocker(lineEdit());
-    lineEdit()->setText(text);
-    update(); // the arrows' enabled state follows the text
-}
-
-void SpinField::setTextByUser(const QString& text) {
+    m_shown = text;
     if (lineEdit()->text() == text)
         return;
     {
         const QSignalBlocker blocker(lineEdit());
         lineEdit()->setText(text);
     }
+    update(); // the arrows' enabled state follows the text
+    announceValue();
+}
+
+std::optional<long long> SpinField::number() const {
+    long long value = 0;
+    if (!parseWholeNumber(fromDisplayText(lineEdit()->text()), value))
+        return std::nullopt;
+    return value;
+}
+
+void SpinField::setNumberByUser(long long value) {
+    setTextByUser(QString::number(std::clamp<long long>(value, 0, m_maximum)));
+}
+
+void SpinField::ownChange(const std::function<void()>& change) {
+    m_ownChange = true;
+    change();
+    m_ownChange = false;
+}
+
+void SpinField::setTextByUser(const QString& text) {
+    if (lineEdit()->text() != text)
+        ownChange([&] { lineEdit()->setText(text); });
+}
+
+void SpinField::followText(const QString& text) {
     update();
-    emit edited(text);
+    if (text == m_shown)
+        return;
+    QString now = text;
+    if (!m_ownChange) {
+        // Text that came in by a way the field does not see itself (the menu's Paste, a middle
+        // click): digits only, cut to the typing limit, a beep for what was dropped.
+        QLineEdit* edit = lineEdit();
+        const TextChange change = TextChange::between(m_shown, now, edit->cursorPosition());
+        if (!change.inserted.isEmpty()) {
+            const QString digits = pastable(change.inserted, &onlyDigits);
+            const auto room = std::max<qsizetype>(0, m_limit - (m_shown.size() - change.removed));
+            const QString kept = digits.left(room);
+            if (kept != change.inserted) {
+                now = m_shown;
+                now.replace(change.at, change.removed, kept);
+                {
+                    const QSignalBlocker blocker(edit);
+                    edit->setText(now);
+                    edit->setCursorPosition(static_cast<int>(change.at + kept.size()));
+                }
+                if (digits.size() != change.inserted.size())
+                    beep();
+                if (now == m_shown)
+                    return;
+            }
+        }
+    }
+    m_shown = now;
+    announceValue();
+    emit edited(now);
+}
+
+void SpinField::announceValue() {
+#if QT_CONFIG(accessibility)
+    if (QAccessible::isActive()) {
+        const auto value = number();
+        QAccessibleValueChangeEvent event(this, value ? QVariant(*value) : QVariant());
+        QAccessible::updateAccessibility(&event);
+    }
+#endif
 }
 
 void SpinField::stepBy(int steps) {
@@ -69,16 +193,34 @@ void SpinField::stepBy(int steps) {
     lineEdit()->selectAll();
 }
 
+QSize SpinField::sizeHint() const {
+    ensurePolished();
+    const QFontMetrics metrics = fontMetrics();
+    int digit = 0;
+    for (char16_t d = u'0'; d <= u'9'; ++d)
+        digit = std::max(digit, metrics.horizontalAdvance(QChar(d)));
+    // A blank and 2 pixels for the cursor, as Qt's own spin boxes allow.
+    const int width = digit * m_limit + metrics.horizontalAdvance(QChar(u' ')) + 2;
+    QStyleOptionSpinBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_SpinBox, &option,
+                                     QSize(width, lineEdit()->sizeHint().height()), this);
+}
+
+QSize SpinField::minimumSizeHint() const {
+    return sizeHint();
+}
+
 QAbstractSpinBox::StepEnabled SpinField::stepEnabled() const {
     if (isReadOnly())
         return StepNone;
-    long long value = 0;
-    if (!parseWholeNumber(fromDisplayText(lineEdit()->text()), value))
+    const auto value = number();
+    if (!value)
         return StepUpEnabled | StepDownEnabled; // a non-number steps from 0
     StepEnabled enabled = StepNone;
-    if (value < m_maximum)
+    if (*value < m_maximum)
         enabled |= StepUpEnabled;
-    if (value > 0)
+    if (*value > 0)
         enabled |= StepDownEnabled;
     return enabled;
 }
@@ -100,6 +242,29 @@ void SpinField::keyPressEvent(QKeyEvent* event) {
         event->accept(); // only single steps
         return;
     default:
+        break;
+    }
+    switch (TypedKey::commandOf(*event)) {
+    case TypedKey::Command::Paste:
+    case TypedKey::Command::PasteSelection:
+        event->accept();
+        if (!isReadOnly())
+            typeDigits(QApplication::clipboard()->text(TypedKey::commandOf(*event) == TypedKey::Command::Paste
+                                                           ? QClipboard::Clipboard
+                                                           : QClipboard::Selection));
+        return;
+    case TypedKey::Command::Undo:
+        event->accept();
+        ownChange([this] { lineEdit()->undo(); });
+        return;
+    case TypedKey::Command::Redo:
+        event->accept();
+        ownChange([this] { lineEdit()->redo(); });
+        return;
+    case TypedKey::Command::Other:
+        QAbstractSpinBox::keyPressEvent(event);
+        return;
+    case TypedKey::Command::None:
         break;
     }
     const TypedKey typed = TypedKey::of(*event);
@@ -137,16 +302,15 @@ bool SpinField::event(QEvent* event) {
 }
 
 void SpinField::typeDigits(const QString& typed) {
-    const QString kept = TypedKey{true, typed}.filtered(&onlyDigits);
-    if (kept.size() != typed.size()) {
+    // As if typed key by key: the digits go in, each other character beeps once for all.
+    const QString kept = pastable(typed, &onlyDigits);
+    if (kept.size() != typed.size())
         beep();
-        return;
-    }
     QLineEdit* edit = lineEdit();
     const auto room = m_limit - (edit->text().size() - edit->selectedText().size());
-    if (room <= 0)
+    if (room <= 0 || kept.isEmpty())
         return;
-    edit->insert(kept.left(room)); // raises textEdited, and so edited
+    edit->insert(kept.left(room)); // raises textChanged, and so edited
 }
 
 void SpinField::focusOutEvent(QFocusEvent* event) {

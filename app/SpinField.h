@@ -1,12 +1,13 @@
 // A spin field that keeps its text: the arrows and the Up and Down keys step within 0 ... maximum,
-// leaving the field clamps a number above the maximum, and any typed key other than a digit or a
-// control key (Enter included) is dropped with a beep. A file may put "999" or a word here; it
-// stays as written until the user changes it.
+// leaving the field clamps a number above the maximum, and any typed or pasted character other
+// than a digit (Enter included) is dropped with a beep. A file may put "999" or a word here; it
+// stays as written until the user changes it. A screen reader gets the number and the range.
 #pragma once
 
 #include <QAbstractSpinBox>
 
 #include <functional>
+#include <optional>
 
 namespace tarnel {
 
@@ -20,14 +21,23 @@ public:
 
     // Shows a text from the model; raises no signal.
     void showText(const QString& text);
+    // The shown text as a whole number; none for an empty text, a word or a number out of reach.
+    std::optional<long long> number() const;
+    // Sets the number as the user would (a screen reader's request), kept within 0 ... maximum.
+    void setNumberByUser(long long value);
 
     void stepBy(int steps) override;
+    // Room for the typing limit's worth of digits and the arrows, in the field's font (the stock
+    // hint measures a value range this field does not have, and comes out too narrow).
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // The beep of a dropped key; tests count beeps through this. Pass {} for the system beep.
     static void setBeepHook(std::function<void()> hook);
 
 signals:
-    // The user changed the text: typing, an arrow, an arrow key, or the clamp on leaving.
+    // The shown text changed by any other way than showText: typing, deleting, pasting, undo,
+    // an arrow, an arrow key, the clamp on leaving. A paste is already filtered and cut.
     void edited(const QString& text);
 
 protected:
@@ -42,10 +52,15 @@ protected:
 private:
     void typeDigits(const QString& typed); // digits go in up to the limit; anything else beeps
     void setTextByUser(const QString& text);
+    void ownChange(const std::function<void()>& change); // a change the field makes: not filtered
+    void followText(const QString& text);
+    void announceValue();
     static void beep();
 
     int m_limit;
     int m_maximum;
+    QString m_shown;          // the text the model holds
+    bool m_ownChange = false; // stepping, clamping, undo, redo
 };
 
 } // namespace tarnel
