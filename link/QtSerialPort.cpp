@@ -114,6 +114,8 @@ std::optional<std::string> QtSerialPort::open(const std::string& name) {
     // lines and refuses with "unsupported operation", which is harmless.
     askDataTerminalReady(false);
     askRequestToSend(false);
+    m_requests.dataBits = m_port.dataBits();
+    m_requests.parity = m_port.parity();
     m_port.clearError();
     return std::nullopt;
 }

@@ -225,7 +225,8 @@ void TestQtSerialPort::farEndGoneIsAFailure() {
 }
 
 // The line as the far end of the terminal sees it after open: 9600 baud both ways, 8 data bits, no
-// parity, one stop bit, raw, no flow control of either kind, whatever the terminal held before.
+// parity, one stop bit, raw, no flow control of either kind, whatever the terminal held before
+// (Linux keeps a pseudo-terminal at 8 bits without parity, so those two show only as requests).
 void TestQtSerialPort::lineSettingsOnTheFarSide() {
     PtyPair pty;
     QVERIFY(pty.isValid());
@@ -256,7 +257,7 @@ void TestQtSerialPort::lineSettingsOnTheFarSide() {
 }
 
 // A pseudo-terminal has no modem lines, so what the adapter asked is read from it: no flow
-// control, and DTR and RTS low once the port is open.
+// control, DTR and RTS low once the port is open, 8 data bits without parity.
 void TestQtSerialPort::modemLinesAndFlowControlAsked() {
     PtyPair pty;
     QtSerialPort port;
@@ -264,6 +265,9 @@ void TestQtSerialPort::modemLinesAndFlowControlAsked() {
     QCOMPARE(port.requests().flowControl, std::optional(QSerialPort::NoFlowControl));
     QCOMPARE(port.requests().dataTerminalReady, std::optional(false));
     QCOMPARE(port.requests().requestToSend, std::optional(false));
+    // 8N1 where the terminal cannot show it (a pseudo-terminal is always 8 bits, no parity).
+    QCOMPARE(port.requests().dataBits, std::optional(QSerialPort::Data8));
+    QCOMPARE(port.requests().parity, std::optional(QSerialPort::NoParity));
     // A failed open asks nothing of the lines.
     QtSerialPort missing;
     QVERIFY(missing.open("/nonexistent/tty"));
