@@ -115,6 +115,9 @@ private slots:
     void nothingResumesAFailedTransfer();
     void bytesWithNoDialog();
     void startFailures();
+    void protocolFacts();
+    void cancelInEveryPhase_data();
+    void cancelInEveryPhase();
 };
 
 void TestWriteTransfer::dialogShown() {
@@ -536,6 +539,60 @@ void TestWriteTransfer::startFailures() {
         QCOMPARE(error, std::optional<std::string>("'abc' is not a valid integer value"));
         QVERIFY(port.isOpen()); // until the next reopen
     }
+}
+
+// The dialer's side of the write, written out: a poll of 0xAA every 500 ms, the handshake marked
+// by 0x06 in bytes 15 and 16, 251 blocks on the gauge, 20 resends, 3 s of silence.
+void TestWriteTransfer::protocolFacts() {
+    QCOMPARE(int(WritePollByte), 0xAA);
+    QCOMPARE(WritePollIntervalMs, 500);
+    QCOMPARE(int(WriteHandshakeByte), 0x06);
+    QCOMPARE(WriteGaugeMax, 251);
+    QCOMPARE(MaxResends, 20);
+    QCOMPARE(SilenceTimeoutMs, 3000);
+    Rig rig;
+    rig.run("tick");
+    QCOMPARE(rig.port.writes, std::vector<FakeSerialPort::Bytes>{{0xAA}});
+}
+
+// Cancel in every phase: accepted while polling (before and after a tick) and after "Writing not
+// complete!", closing the dialog and the port and stopping the poll; refused, changing nothing,
+// once the blocks go out and after the end.
+void TestWriteTransfer::cancelInEveryPhase_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("pollResult"); // what the port counts for each poll byte
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("shown, no tick yet") << "" << 1 << true;
+    QTest::newRow("polling") << "tick; tick; 00*3" << 1 << true;
+    QTest::newRow("after Writing not complete!") << "tick" << 0 << true;
+    QTest::newRow("after Writing not complete!, bytes came") << "tick; 00*5" << 0 << true;
+    QTest::newRow("sending blocks") << QString("tick; ") + Handshake << 1 << false;
+}
+
+void TestWriteTransfer::cancelInEveryPhase() {
+    QFETCH(QString, script);
+    QFETCH(int, pollResult);
+    QFETCH(bool, accepted);
+    Rig rig;
+    rig.port.results = {pollResult};
+    rig.run(script.toStdString());
+    const std::size_t writes = rig.port.writes.size();
+    QCOMPARE(rig.write().btnStornoClick(), accepted);
+    if (accepted) {
+        QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Cancelled});
+        QVERIFY(!rig.port.isOpen());
+        QVERIFY(!rig.host.pollRunning && !rig.host.silenceRunning);
+        QVERIFY(!rig.write().isShown());
+        QVERIFY(rig.host.failures.empty());
+        rig.run("tick; tick");
+        QCOMPARE(rig.port.writes.size(), writes);
+    } else {
+        QVERIFY(rig.host.outcomes.empty());
+        QVERIFY(rig.port.isOpen());
+        QVERIFY(rig.write().isShown());
+    }
+    // After the end Cancel does nothing.
+    QVERIFY(!rig.write().btnStornoClick());
 }
 
 QTEST_GUILESS_MAIN(TestWriteTransfer)
