@@ -635,6 +635,45 @@ private slots:
         QCOMPARE(order, expected);
     }
 
+    // The typing and paste limit of every setting, and the top of every spin field, written out.
+    void everySettingsLimit() {
+        int checked = 0;
+        for (int i = 0; i < Settings::count(); ++i) {
+            const SettingInfo& info = Settings::info(i);
+            const QString name = QString::fromStdString(info.name);
+            int limit = -1, top = 0;
+            switch (info.kind) {
+            case SettingKind::NumberEntry:
+                limit = 14;
+                break;
+            case SettingKind::TextEntry:
+                limit = 127;
+                break;
+            case SettingKind::CodeEntry:
+                limit = 14;
+                break;
+            case SettingKind::RadioButton:
+                limit = 0;
+                break;
+            case SettingKind::SpinField:
+                if (name == "spinINTERVAL")
+                    limit = 3, top = 180;
+                else if (name == "spinCas")
+                    limit = 2, top = 23;
+                else if (name == "spinKREDIT")
+                    limit = 1, top = 9;
+                else if (name == "SpinCASRELE1" || name == "SpinCASRELE2")
+                    limit = 3, top = 255;
+                break;
+            }
+            QVERIFY2(info.maxLength == limit, qPrintable(name));
+            if (info.kind == SettingKind::SpinField)
+                QVERIFY2(info.spinMax == top, qPrintable(name));
+            ++checked;
+        }
+        QCOMPARE(checked, 205);
+    }
+
     void spinHelpers_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("max");

@@ -116,6 +116,9 @@ private slots:
     void bytesWithNoDialog();
     void startFailures();
     void protocolFacts();
+    void resendCountStartsAfreshWithEachTransfer();
+    void echoLengthOfEveryKind_data();
+    void echoLengthOfEveryKind();
     void cancelInEveryPhase_data();
     void cancelInEveryPhase();
 };
@@ -539,6 +542,81 @@ void TestWriteTransfer::startFailures() {
         QCOMPARE(error, std::optional<std::string>("'abc' is not a valid integer value"));
         QVERIFY(port.isOpen()); // until the next reopen
     }
+}
+
+// How much of the echo counts, block kind by block kind (written out, not taken from the framing):
+// a byte inside that length differing sends the block again, one past it does not.
+void TestWriteTransfer::echoLengthOfEveryKind_data() {
+    QTest::addColumn<int>("block");
+    QTest::addColumn<int>("compared");
+    QTest::newRow("number of 5 digits") << 1 << 6;
+    QTest::newRow("number of 14 digits") << 65 << 15;
+    QTest::newRow("empty number") << 2 << 16;
+    QTest::newRow("list counts") << 185 << 16;
+    QTest::newRow("parameters") << 186 << 16;
+    QTest::newRow("first piece of a 2-character text") << 187 << 3;
+    QTest::newRow("first piece of a 15-character text") << 195 << 16;
+    QTest::newRow("first piece of a 40-character text") << 203 << 16;
+    QTest::newRow("continuation piece") << 204 << 16;
+    QTest::newRow("continuation piece past the text") << 210 << 16;
+    QTest::newRow("empty text") << 211 << 16;
+    QTest::newRow("clock") << 251 << 14;
+}
+
+void TestWriteTransfer::echoLengthOfEveryKind() {
+    QFETCH(int, block);
+    QFETCH(int, compared);
+    for (int flip : {1, compared, compared + 1}) {
+        if (flip > 16)
+            continue;
+        Rig rig([](Settings& s) {
+            s.setText("editPOV1_1", "12345");              // block 1; block 2 stays empty
+            s.setText("editPOV2_1", "12345678901234");     // block 65
+            s.setText("memoSMSV1", "HI");                  // blocks 187-194
+            s.setText("memoSMSV2", std::string(15, 'v'));  // 195-202
+            s.setText("memoSMSNV1", std::string(40, 'n')); // 203-210; memoSMSNV2 (211) stays empty
+        });
+        rig.run(Handshake);
+        rig.confirm(block - 1);
+        QCOMPARE(rig.step(), block);
+        auto answer = rig.echo();
+        answer[std::size_t(flip - 1)] ^= 0x40;
+        rig.port.receive(answer);
+        QVERIFY2(rig.step() == (flip <= compared ? block : block + 1),
+                 qPrintable(QString("byte %1").arg(flip)));
+    }
+}
+
+// A transfer that ended with 20 resends of a block behind it does not pass them on to the next.
+void TestWriteTransfer::resendCountStartsAfreshWithEachTransfer() {
+    Rig rig;
+    rig.run(Handshake);
+    for (int i = 0; i < MaxResends; ++i) {
+        auto answer = rig.echo();
+        answer[0] ^= 1;
+        rig.port.receive(answer);
+    }
+    QCOMPARE(rig.write().resends(), MaxResends);
+    rig.write().silenceTimedOut();
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
+
+    const auto again = rig.link.startWrite(
+        [&rig]() -> std::optional<std::string> {
+            rig.port.close();
+            rig.link.attachPort(&rig.port);
+            return rig.port.open("ttyFAKE");
+        },
+        SomeTime);
+    QVERIFY(!again);
+    rig.write().FormShow(rig.host);
+    rig.run(std::string("tick; ") + Handshake);
+    auto answer = rig.echo();
+    answer[0] ^= 1;
+    rig.port.receive(answer);
+    QCOMPARE(rig.write().resends(), 1);
+    QCOMPARE(rig.host.outcomes.size(), std::size_t(1)); // still going
+    rig.confirm(1);
+    QCOMPARE(rig.step(), 2);
 }
 
 // The dialer's side of the write, written out: a poll of 0xAA every 500 ms, the handshake marked
