@@ -114,20 +114,22 @@ void TestReadTransfer::handshake_data() {
     QTest::addColumn<bool>("answered");
     QTest::addColumn<int>("left"); // bytes left in RxText when not answered
 
-    QTest::newRow("whole") << QString("tick; ") + Handshake << true << 0;
-    QTest::newRow("before the first tick") << Handshake << true << 0;
-    QTest::newRow("in pieces") << "tick; 00*9; 60*5; 00*2" << true << 0;
-    QTest::newRow("15 bytes wait") << "tick; 00*9 60*5 00" << false << 15;
-    QTest::newRow("straddling a tick is lost") << "tick; 00*9 60*3; tick; 60*2 00*2" << false << 4;
-    QTest::newRow("byte 10 wrong: discarded") << "tick; 00*9 61 60*4 00*2" << false << 0;
-    QTest::newRow("byte 14 wrong: discarded") << "tick; 00*9 60*4 00 00*2" << false << 0;
-    QTest::newRow("byte 11 wrong: discarded") << "tick; 00*9 60 00 60*3 00*2" << false << 0;
-    QTest::newRow("byte 12 wrong: discarded") << "tick; 00*9 60*2 5f 60*2 00*2" << false << 0;
-    QTest::newRow("byte 13 wrong: discarded") << "tick; 00*9 60*3 e0 60 00*2" << false << 0;
-    QTest::newRow("discarded, then a fresh answer") << "tick; 00*16; 00*9 60*5 00*2" << true << 0;
-    QTest::newRow("wrong with more in one event") << "tick; 00*16 00*9 60*5 00*2" << false << 0;
-    QTest::newRow("other bytes not examined") << "tick; ab*9 60*5 cd*2" << true << 0;
-    QTest::newRow("over 20 bytes: the first 20 kept") << "tick; 00*9 60*5 00*2 ff*10" << true << 0;
+    // clang-format off
+    QTest::newRow("whole")                            << QString("tick; ") + Handshake      << true  << 0;
+    QTest::newRow("before the first tick")            << Handshake                          << true  << 0;
+    QTest::newRow("in pieces")                        << "tick; 00*9; 60*5; 00*2"           << true  << 0;
+    QTest::newRow("15 bytes wait")                    << "tick; 00*9 60*5 00"               << false << 15;
+    QTest::newRow("straddling a tick is lost")        << "tick; 00*9 60*3; tick; 60*2 00*2" << false << 4;
+    QTest::newRow("byte 10 wrong: discarded")         << "tick; 00*9 61 60*4 00*2"          << false << 0;
+    QTest::newRow("byte 14 wrong: discarded")         << "tick; 00*9 60*4 00 00*2"          << false << 0;
+    QTest::newRow("byte 11 wrong: discarded")         << "tick; 00*9 60 00 60*3 00*2"       << false << 0;
+    QTest::newRow("byte 12 wrong: discarded")         << "tick; 00*9 60*2 5f 60*2 00*2"     << false << 0;
+    QTest::newRow("byte 13 wrong: discarded")         << "tick; 00*9 60*3 e0 60 00*2"       << false << 0;
+    QTest::newRow("discarded, then a fresh answer")   << "tick; 00*16; 00*9 60*5 00*2"      << true  << 0;
+    QTest::newRow("wrong with more in one event")     << "tick; 00*16 00*9 60*5 00*2"       << false << 0;
+    QTest::newRow("other bytes not examined")         << "tick; ab*9 60*5 cd*2"             << true  << 0;
+    QTest::newRow("over 20 bytes: the first 20 kept") << "tick; 00*9 60*5 00*2 ff*10"       << true  << 0;
+    // clang-format on
 }
 
 void TestReadTransfer::handshake() {

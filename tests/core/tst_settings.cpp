@@ -111,20 +111,15 @@ private slots:
     void lookupIgnoresCase_data() {
         QTest::addColumn<QString>("asked");
         QTest::addColumn<QString>("found");
-        QTest::newRow("spinCAS") << "spinCAS"
-                                 << "spinCas";
-        QTest::newRow("memoDTMFVYP2") << "memoDTMFVYP2"
-                                      << "MemoDTMFVYP2";
-        QTest::newRow("memoDTMFZAP1") << "memoDTMFZAP1"
-                                      << "MemoDTMFZAP1";
-        QTest::newRow("spincasrele1") << "spincasrele1"
-                                      << "SpinCASRELE1";
-        QTest::newRow("EDITPOV2_64") << "EDITPOV2_64"
-                                     << "editPOV2_64";
-        QTest::newRow("editTCZSSMS_8") << "editTCZSSMS_8"
-                                       << "editTCZSSMS_8";
-        QTest::newRow("RBVST2_2") << "RBVST2_2"
-                                  << "rbVST2_2";
+        // clang-format off
+        QTest::newRow("spinCAS")       << "spinCAS"       << "spinCas";
+        QTest::newRow("memoDTMFVYP2")  << "memoDTMFVYP2"  << "MemoDTMFVYP2";
+        QTest::newRow("memoDTMFZAP1")  << "memoDTMFZAP1"  << "MemoDTMFZAP1";
+        QTest::newRow("spincasrele1")  << "spincasrele1"  << "SpinCASRELE1";
+        QTest::newRow("EDITPOV2_64")   << "EDITPOV2_64"   << "editPOV2_64";
+        QTest::newRow("editTCZSSMS_8") << "editTCZSSMS_8" << "editTCZSSMS_8";
+        QTest::newRow("RBVST2_2")      << "RBVST2_2"      << "rbVST2_2";
+        // clang-format on
     }
     void lookupIgnoresCase() {
         QFETCH(QString, asked);
@@ -146,30 +141,20 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<int>("tag");
         QTest::addColumn<int>("limit");
-        QTest::newRow("editTCV1_3") << "editTCV1_3"
-                                    << "3. number" << 1 << 14;
-        QTest::newRow("editPZS2_8") << "editPZS2_8"
-                                    << "8. number" << 2 << 14;
-        QTest::newRow("editTCZSSMS_5") << "editTCZSSMS_5"
-                                       << "5. number" << 0 << 14;
-        QTest::newRow("editPOV1_9") << "editPOV1_9"
-                                    << "9. num." << 1 << 14;
-        QTest::newRow("editPOV2_10") << "editPOV2_10"
-                                     << "10.num." << 2 << 14;
-        QTest::newRow("editPOV2_45") << "editPOV2_45"
-                                     << "45.num." << 2 << 14;
-        QTest::newRow("editPOO2_1") << "editPOO2_1"
-                                    << "1. num." << 2 << 14;
-        QTest::newRow("memoSMSZAP2") << "memoSMSZAP2"
-                                     << "" << 0 << 127;
-        QTest::newRow("spinINTERVAL") << "spinINTERVAL"
-                                      << "" << 0 << 3;
-        QTest::newRow("spinCas") << "spinCas"
-                                 << "" << 0 << 2;
-        QTest::newRow("spinKREDIT") << "spinKREDIT"
-                                    << "" << 0 << 1;
-        QTest::newRow("MemoDTMFVYP1") << "MemoDTMFVYP1"
-                                      << "" << 0 << 14;
+        // clang-format off
+        QTest::newRow("editTCV1_3")    << "editTCV1_3"    << "3. number" << 1 << 14;
+        QTest::newRow("editPZS2_8")    << "editPZS2_8"    << "8. number" << 2 << 14;
+        QTest::newRow("editTCZSSMS_5") << "editTCZSSMS_5" << "5. number" << 0 << 14;
+        QTest::newRow("editPOV1_9")    << "editPOV1_9"    << "9. num."   << 1 << 14;
+        QTest::newRow("editPOV2_10")   << "editPOV2_10"   << "10.num."   << 2 << 14;
+        QTest::newRow("editPOV2_45")   << "editPOV2_45"   << "45.num."   << 2 << 14;
+        QTest::newRow("editPOO2_1")    << "editPOO2_1"    << "1. num."   << 2 << 14;
+        QTest::newRow("memoSMSZAP2")   << "memoSMSZAP2"   << ""          << 0 << 127;
+        QTest::newRow("spinINTERVAL")  << "spinINTERVAL"  << ""          << 0 << 3;
+        QTest::newRow("spinCas")       << "spinCas"       << ""          << 0 << 2;
+        QTest::newRow("spinKREDIT")    << "spinKREDIT"    << ""          << 0 << 1;
+        QTest::newRow("MemoDTMFVYP1")  << "MemoDTMFVYP1"  << ""          << 0 << 14;
+        // clang-format on
     }
     void labelsTagsAndLimits() {
         QFETCH(QString, name);

@@ -198,19 +198,21 @@ void TestWriteTransfer::echo_data() {
     QTest::addColumn<int>("flip");   // 0: as sent, else the answer byte (1 ... 16) that differs
     QTest::addColumn<QString>("expect");
 
-    QTest::newRow("equal") << 1 << 16 << 0 << 0 << "next";
-    QTest::newRow("equal in two pieces") << 1 << 16 << 10 << 0 << "next";
-    QTest::newRow("15 bytes: waits") << 1 << 15 << 0 << 0 << "wait";
-    QTest::newRow("15 bytes in two pieces: waits") << 1 << 15 << 10 << 0 << "wait";
-    QTest::newRow("length byte differs") << 1 << 16 << 0 << 1 << "again";
-    QTest::newRow("last digit differs") << 1 << 16 << 0 << 6 << "again";
-    QTest::newRow("short text: byte 7 differs") << 1 << 16 << 0 << 7 << "next";
-    QTest::newRow("short text: byte 16 differs") << 1 << 16 << 0 << 16 << "next";
-    QTest::newRow("differs, in two pieces") << 1 << 16 << 10 << 3 << "again";
-    QTest::newRow("empty entry: equal") << 2 << 16 << 0 << 0 << "next";
-    QTest::newRow("empty entry: byte 16 differs") << 2 << 16 << 0 << 16 << "again";
-    QTest::newRow("extra byte in the same event") << 1 << 17 << 0 << 0 << "fail";
-    QTest::newRow("extra bytes after a piece") << 2 << 20 << 8 << 0 << "fail";
+    // clang-format off
+    QTest::newRow("equal")                         << 1 << 16 << 0  << 0  << "next";
+    QTest::newRow("equal in two pieces")           << 1 << 16 << 10 << 0  << "next";
+    QTest::newRow("15 bytes: waits")               << 1 << 15 << 0  << 0  << "wait";
+    QTest::newRow("15 bytes in two pieces: waits") << 1 << 15 << 10 << 0  << "wait";
+    QTest::newRow("length byte differs")           << 1 << 16 << 0  << 1  << "again";
+    QTest::newRow("last digit differs")            << 1 << 16 << 0  << 6  << "again";
+    QTest::newRow("short text: byte 7 differs")    << 1 << 16 << 0  << 7  << "next";
+    QTest::newRow("short text: byte 16 differs")   << 1 << 16 << 0  << 16 << "next";
+    QTest::newRow("differs, in two pieces")        << 1 << 16 << 10 << 3  << "again";
+    QTest::newRow("empty entry: equal")            << 2 << 16 << 0  << 0  << "next";
+    QTest::newRow("empty entry: byte 16 differs")  << 2 << 16 << 0  << 16 << "again";
+    QTest::newRow("extra byte in the same event")  << 1 << 17 << 0  << 0  << "fail";
+    QTest::newRow("extra bytes after a piece")     << 2 << 20 << 8  << 0  << "fail";
+    // clang-format on
 }
 
 void TestWriteTransfer::echo() {
