@@ -158,10 +158,11 @@ void TestCliTerminal::pollsAndWait_data() {
     QTest::addColumn<QString>("wait");
     QTest::newRow("write") << "write" << 0xAA << 500 << "2.6";
     QTest::newRow("read") << "read" << 0x60 << 250 << "2.3";
+    QTest::newRow("read, 10 s without --wait") << "read" << 0x60 << 250 << "";
 }
 
-// Nobody answers: the poll byte goes out at its interval until --wait is over, to the fraction of
-// a second, and the command fails saying so.
+// Nobody answers: the poll byte goes out at its interval until --wait (10 s when not given) is
+// over, to the fraction of a second, and the command fails saying so.
 void TestCliTerminal::pollsAndWait() {
     QFETCH(QString, command);
     QFETCH(int, pollByte);
@@ -172,10 +173,13 @@ void TestCliTerminal::pollsAndWait() {
     QTemporaryDir dir;
     const QString file = savedForm(dir);
     const QString device = QString::fromStdString(pty.slavePath());
-    const QStringList args =
-        command == "write"
-            ? QStringList{"write", file, "--port", device, "--wait", wait}
-            : QStringList{"read", "--port", device, "-o", dir.filePath("back.tnl"), "--wait", wait};
+    QStringList args = command == "write"
+                           ? QStringList{"write", file, "--port", device}
+                           : QStringList{"read", "--port", device, "-o", dir.filePath("back.tnl")};
+    if (!wait.isEmpty())
+        args << "--wait" << wait;
+    else
+        wait = "10";
     const TimedBytes r = runAgainst(pty.master(), args);
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(" within " + wait + " s."), qPrintable(r.err));
