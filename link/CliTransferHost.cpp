@@ -17,6 +17,8 @@ CliTransferHost::CliTransferHost(TransferMachine& machine, Options options)
     m_poll.setTimerType(Qt::PreciseTimer);
     m_silence.setSingleShot(true);
     m_wait.setSingleShot(true);
+    // A coarse timer may fire 5 % early: half a second of a 10 s --wait.
+    m_wait.setTimerType(Qt::PreciseTimer);
     m_wait.setInterval(m_options.handshakeWaitMs);
     QObject::connect(&m_poll, &QTimer::timeout, [this] { m_machine.timerStartTimer(); });
     QObject::connect(&m_silence, &QTimer::timeout, [this] { m_machine.silenceTimedOut(); });

@@ -83,6 +83,7 @@ std::optional<std::string> QtSerialPort::open(const std::string& name) {
     close();
     m_name = name;
     m_lastError.clear();
+    m_requests = {};
 #ifdef Q_OS_UNIX
     if (name.empty() || !QFileInfo::exists(deviceLocation(name)))
         return deviceNotFoundMessage(name);
@@ -95,7 +96,7 @@ std::optional<std::string> QtSerialPort::open(const std::string& name) {
     m_port.setDataBits(QSerialPort::Data8);
     m_port.setParity(QSerialPort::NoParity);
     m_port.setStopBits(QSerialPort::OneStop);
-    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    askFlowControl(QSerialPort::NoFlowControl);
 
     clearSystemError();
     if (!m_port.open(QIODevice::ReadWrite)) {
@@ -111,10 +112,29 @@ std::optional<std::string> QtSerialPort::open(const std::string& name) {
     }
     // Linux raises DTR and RTS on open; the dialer wants both off. A pseudo-terminal has no modem
     // lines and refuses with "unsupported operation", which is harmless.
-    m_port.setDataTerminalReady(false);
-    m_port.setRequestToSend(false);
+    askDataTerminalReady(false);
+    askRequestToSend(false);
+    m_requests.dataBits = m_port.dataBits();
+    m_requests.parity = m_port.parity();
     m_port.clearError();
     return std::nullopt;
+}
+
+void QtSerialPort::askFlowControl(QSerialPort::FlowControl flow) {
+    m_requests.flowControl = flow;
+    m_port.setFlowControl(flow);
+}
+
+void QtSerialPort::askDataTerminalReady(bool on) {
+    if (m_port.isOpen())
+        m_requests.dataTerminalReady = on;
+    m_port.setDataTerminalReady(on);
+}
+
+void QtSerialPort::askRequestToSend(bool on) {
+    if (m_port.isOpen())
+        m_requests.requestToSend = on;
+    m_port.setRequestToSend(on);
 }
 
 void QtSerialPort::close() {

@@ -32,7 +32,23 @@ public:
     int write(const std::uint8_t* data, int n) override;
     std::string lastError() const override { return m_lastError; }
 
+    // What the last open() asked of the port, for tests: a pseudo-terminal has no modem lines and
+    // always runs 8 bits without parity, and QSerialPort applies defaults of its own, so neither
+    // shows it. DTR and RTS count only when asked of the open port; the frame as the port holds it
+    // once open.
+    struct Requests {
+        std::optional<bool> dataTerminalReady;
+        std::optional<bool> requestToSend;
+        std::optional<QSerialPort::FlowControl> flowControl;
+        std::optional<QSerialPort::DataBits> dataBits;
+        std::optional<QSerialPort::Parity> parity;
+    };
+    const Requests& requests() const { return m_requests; }
+
 private:
+    void askFlowControl(QSerialPort::FlowControl flow);
+    void askDataTerminalReady(bool on);
+    void askRequestToSend(bool on);
     void readArrived();
     void deliverLater();
     void errorOccurred(QSerialPort::SerialPortError error);
@@ -42,6 +58,7 @@ private:
     std::string m_lastError;
     bool m_inWrite = false;
     bool m_deliveryQueued = false;
+    Requests m_requests;
 };
 
 } // namespace tarnel

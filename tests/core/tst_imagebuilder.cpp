@@ -184,15 +184,15 @@ void TestImageBuilder::textPieces_data() {
     QTest::addColumn<QList<int>>("pieceLengths");
 
     const QString first = "memoSMSV1";
-    QTest::newRow("1 character") << first << 1 << QList<int>{1, 0, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("15 characters lie in piece 1")
-        << "memoSMSNV2" << 15 << QList<int>{15, 0, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("16 characters") << "memoSMSV2" << 16 << QList<int>{15, 1, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("20 characters") << "memoSMSZAP1" << 20 << QList<int>{15, 5, 0, 0, 0, 0, 0, 0};
-    QTest::newRow("40 characters") << "memoSMSZAP2" << 40 << QList<int>{15, 16, 9, 0, 0, 0, 0, 0};
-    QTest::newRow("126 characters") << "memoSMSVYP1" << 126 << QList<int>{15, 16, 16, 16, 16, 16, 16, 15};
-    QTest::newRow("127 characters fill piece 8")
-        << "memoSMSVYP2" << 127 << QList<int>{15, 16, 16, 16, 16, 16, 16, 16};
+    // clang-format off
+    QTest::newRow("1 character")                  << first         << 1   << QList<int>{1, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("15 characters lie in piece 1") << "memoSMSNV2"  << 15  << QList<int>{15, 0, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("16 characters")                << "memoSMSV2"   << 16  << QList<int>{15, 1, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("20 characters")                << "memoSMSZAP1" << 20  << QList<int>{15, 5, 0, 0, 0, 0, 0, 0};
+    QTest::newRow("40 characters")                << "memoSMSZAP2" << 40  << QList<int>{15, 16, 9, 0, 0, 0, 0, 0};
+    QTest::newRow("126 characters")               << "memoSMSVYP1" << 126 << QList<int>{15, 16, 16, 16, 16, 16, 16, 15};
+    QTest::newRow("127 characters fill piece 8")  << "memoSMSVYP2" << 127 << QList<int>{15, 16, 16, 16, 16, 16, 16, 16};
+    // clang-format on
 }
 
 void TestImageBuilder::textPieces() {

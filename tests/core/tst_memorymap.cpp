@@ -107,6 +107,12 @@ QByteArray bytes(const Data& d) {
     return QByteArray(reinterpret_cast<const char*>(d.data()), 16);
 }
 
+// The data bytes of the frame written to ADDRESS; "none" when no frame goes there.
+QByteArray frameAt(const std::map<int, Data>& frames, int address) {
+    const auto it = frames.find(address);
+    return it == frames.end() ? QByteArray("none") : bytes(it->second);
+}
+
 Data dataOf(const QByteArray& b) {
     Data d{};
     for (int i = 0; i < 16 && i < b.size(); ++i)
@@ -161,11 +167,11 @@ private slots:
         writeForm(s);
         const std::map<int, Data> frames = framesByAddress(s);
         for (int k = 1; k <= l.length; ++k) {
-            const Data& d = frames.at(l.address + 16 * (k - 1));
+            const QByteArray d = frameAt(frames, l.address + 16 * (k - 1));
             const QByteArray expected =
                 k <= l.used ? char(number(l, k).size()) + QByteArray::fromStdString(number(l, k))
                             : QByteArray("\x0f", 1);
-            QVERIFY2(bytes(d).startsWith(expected), qPrintable(QString::fromStdString(entryName(l, k))));
+            QVERIFY2(d.startsWith(expected), qPrintable(QString::fromStdString(entryName(l, k))));
         }
     }
     // The applier: a frame at the entry's address sets that entry.
@@ -190,7 +196,7 @@ private slots:
     void listCounts() {
         Settings s;
         writeForm(s);
-        QCOMPARE(bytes(framesByAddress(s).at(0x0BC0)).toHex(),
+        QCOMPARE(frameAt(framesByAddress(s), 0x0BC0).toHex(),
                  QByteArray::fromHex("03400801020705040600000000000000").toHex());
     }
 
@@ -199,7 +205,7 @@ private slots:
     void parameters() {
         Settings s;
         writeForm(s);
-        QCOMPARE(bytes(framesByAddress(s).at(0x0BD0)).toHex(),
+        QCOMPARE(frameAt(framesByAddress(s), 0x0BD0).toHex(),
                  QByteArray::fromHex("0107191ec805000000000000000000fd").toHex());
     }
     void parametersApplied() {
@@ -229,7 +235,7 @@ private slots:
         const std::map<int, Data> frames = framesByAddress(s);
         const QList<QByteArray> expected = textPieces(textFor(t));
         for (int i = 0; i < 8; ++i) {
-            const QByteArray got = bytes(frames.at(t.address + 16 * i));
+            const QByteArray got = frameAt(frames, t.address + 16 * i);
             if (t.length == 0 && i == 0)
                 QCOMPARE(got.left(1), QByteArray(1, '\0')); // only the length byte goes out
             else
@@ -253,7 +259,7 @@ private slots:
     // The clock at 0x8000: "yy/mm/dd,hh:nn".
     void clock() {
         Settings s;
-        QCOMPARE(bytes(framesByAddress(s).at(0x8000)).left(14), QByteArray("26/03/14,15:09"));
+        QCOMPARE(frameAt(framesByAddress(s), 0x8000).left(14), QByteArray("26/03/14,15:09"));
     }
 };
 

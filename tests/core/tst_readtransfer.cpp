@@ -88,6 +88,10 @@ private slots:
     void silence();
     void portFailure();
     void startResetsTheTextAssembly();
+    void protocolFacts();
+    void cancelInEveryPhase_data();
+    void cancelInEveryPhase();
+    void silenceTimerFollowsTheBytes();
     void writtenThenRead_data();
     void writtenThenRead();
 };
@@ -110,17 +114,22 @@ void TestReadTransfer::handshake_data() {
     QTest::addColumn<bool>("answered");
     QTest::addColumn<int>("left"); // bytes left in RxText when not answered
 
-    QTest::newRow("whole") << QString("tick; ") + Handshake << true << 0;
-    QTest::newRow("before the first tick") << Handshake << true << 0;
-    QTest::newRow("in pieces") << "tick; 00*9; 60*5; 00*2" << true << 0;
-    QTest::newRow("15 bytes wait") << "tick; 00*9 60*5 00" << false << 15;
-    QTest::newRow("straddling a tick is lost") << "tick; 00*9 60*3; tick; 60*2 00*2" << false << 4;
-    QTest::newRow("byte 10 wrong: discarded") << "tick; 00*9 61 60*4 00*2" << false << 0;
-    QTest::newRow("byte 14 wrong: discarded") << "tick; 00*9 60*4 00 00*2" << false << 0;
-    QTest::newRow("discarded, then a fresh answer") << "tick; 00*16; 00*9 60*5 00*2" << true << 0;
-    QTest::newRow("wrong with more in one event") << "tick; 00*16 00*9 60*5 00*2" << false << 0;
-    QTest::newRow("other bytes not examined") << "tick; ab*9 60*5 cd*2" << true << 0;
-    QTest::newRow("over 20 bytes: the first 20 kept") << "tick; 00*9 60*5 00*2 ff*10" << true << 0;
+    // clang-format off
+    QTest::newRow("whole")                            << QString("tick; ") + Handshake      << true  << 0;
+    QTest::newRow("before the first tick")            << Handshake                          << true  << 0;
+    QTest::newRow("in pieces")                        << "tick; 00*9; 60*5; 00*2"           << true  << 0;
+    QTest::newRow("15 bytes wait")                    << "tick; 00*9 60*5 00"               << false << 15;
+    QTest::newRow("straddling a tick is lost")        << "tick; 00*9 60*3; tick; 60*2 00*2" << false << 4;
+    QTest::newRow("byte 10 wrong: discarded")         << "tick; 00*9 61 60*4 00*2"          << false << 0;
+    QTest::newRow("byte 14 wrong: discarded")         << "tick; 00*9 60*4 00 00*2"          << false << 0;
+    QTest::newRow("byte 11 wrong: discarded")         << "tick; 00*9 60 00 60*3 00*2"       << false << 0;
+    QTest::newRow("byte 12 wrong: discarded")         << "tick; 00*9 60*2 5f 60*2 00*2"     << false << 0;
+    QTest::newRow("byte 13 wrong: discarded")         << "tick; 00*9 60*3 e0 60 00*2"       << false << 0;
+    QTest::newRow("discarded, then a fresh answer")   << "tick; 00*16; 00*9 60*5 00*2"      << true  << 0;
+    QTest::newRow("wrong with more in one event")     << "tick; 00*16 00*9 60*5 00*2"       << false << 0;
+    QTest::newRow("other bytes not examined")         << "tick; ab*9 60*5 cd*2"             << true  << 0;
+    QTest::newRow("over 20 bytes: the first 20 kept") << "tick; 00*9 60*5 00*2 ff*10"       << true  << 0;
+    // clang-format on
 }
 
 void TestReadTransfer::handshake() {
@@ -388,6 +397,76 @@ void TestReadTransfer::writtenThenRead() {
     QCOMPARE(readDialog.outcomes, std::vector<TransferOutcome>{TransferOutcome::Completed});
     QVERIFY(readDialog.failures.empty());
     QCOMPARE(storedSettingsDifference(written, settings), std::string());
+}
+
+// The dialer's side of the read, written out: a poll of 0x60 every 250 ms, the handshake marked by
+// 0x60 in bytes 10 to 14, 0x1F to acknowledge, 256 frames and 257 acknowledgements on the gauge.
+void TestReadTransfer::protocolFacts() {
+    QCOMPARE(int(ReadPollByte), 0x60);
+    QCOMPARE(ReadPollIntervalMs, 250);
+    QCOMPARE(int(ReadHandshakeByte), 0x60);
+    QCOMPARE(int(AckByte), 0x1F);
+    QCOMPARE(ReadFrameCount, 256);
+    QCOMPARE(ReadGaugeMax, 257);
+    Rig rig;
+    rig.run("tick");
+    QCOMPARE(rig.port.writes, std::vector<Bytes>{{0x60}});
+}
+
+// Cancel in every phase: accepted while polling and after "Writing not complete!", closing the
+// dialog and the port; refused once frames come in.
+void TestReadTransfer::cancelInEveryPhase_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("pollResult");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("shown, no tick yet") << "" << 1 << true;
+    QTest::newRow("polling") << "tick; tick; 00*3" << 1 << true;
+    QTest::newRow("after Writing not complete!") << "tick" << 0 << true;
+    QTest::newRow("after Writing not complete!, bytes came") << "tick; 00*5" << 0 << true;
+    QTest::newRow("receiving frames") << QString("tick; ") + Handshake << 1 << false;
+}
+
+void TestReadTransfer::cancelInEveryPhase() {
+    QFETCH(QString, script);
+    QFETCH(int, pollResult);
+    QFETCH(bool, accepted);
+    Rig rig;
+    rig.port.results = {pollResult};
+    rig.run(script.toStdString());
+    const std::size_t writes = rig.port.writes.size();
+    QCOMPARE(rig.read().btnStornoClick(), accepted);
+    if (accepted) {
+        QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Cancelled});
+        QVERIFY(!rig.port.isOpen());
+        QVERIFY(!rig.host.pollRunning && !rig.host.silenceRunning);
+        QVERIFY(!rig.read().isShown());
+        rig.run("tick; tick");
+        QCOMPARE(rig.port.writes.size(), writes);
+    } else {
+        QVERIFY(rig.host.outcomes.empty());
+        QVERIFY(rig.port.isOpen());
+    }
+    QVERIFY(!rig.read().btnStornoClick());
+}
+
+// The silence timer starts at the handshake and afresh with every receive event after it, also
+// one in the middle of a frame; polling has no time-out.
+void TestReadTransfer::silenceTimerFollowsTheBytes() {
+    Rig rig;
+    rig.run("tick; 00*3");
+    rig.read().silenceTimedOut();
+    QVERIFY(rig.host.failures.empty());
+    QCOMPARE(rig.host.silenceStarts, 0);
+    rig.run(std::string("tick; ") + Handshake);
+    const int afterHandshake = rig.host.silenceStarts;
+    QVERIFY(afterHandshake >= 1);
+    const Bytes f = numberFrame(0x0000, "12");
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        rig.port.receive(Bytes{f[i]});
+        QCOMPARE(rig.host.silenceStarts, afterHandshake + int(i) + 1);
+        QVERIFY(rig.host.silenceRunning);
+    }
+    QCOMPARE(rig.settings.text("editPOV1_1"), std::string("12"));
 }
 
 QTEST_GUILESS_MAIN(TestReadTransfer)

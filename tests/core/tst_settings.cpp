@@ -111,20 +111,15 @@ private slots:
     void lookupIgnoresCase_data() {
         QTest::addColumn<QString>("asked");
         QTest::addColumn<QString>("found");
-        QTest::newRow("spinCAS") << "spinCAS"
-                                 << "spinCas";
-        QTest::newRow("memoDTMFVYP2") << "memoDTMFVYP2"
-                                      << "MemoDTMFVYP2";
-        QTest::newRow("memoDTMFZAP1") << "memoDTMFZAP1"
-                                      << "MemoDTMFZAP1";
-        QTest::newRow("spincasrele1") << "spincasrele1"
-                                      << "SpinCASRELE1";
-        QTest::newRow("EDITPOV2_64") << "EDITPOV2_64"
-                                     << "editPOV2_64";
-        QTest::newRow("editTCZSSMS_8") << "editTCZSSMS_8"
-                                       << "editTCZSSMS_8";
-        QTest::newRow("RBVST2_2") << "RBVST2_2"
-                                  << "rbVST2_2";
+        // clang-format off
+        QTest::newRow("spinCAS")       << "spinCAS"       << "spinCas";
+        QTest::newRow("memoDTMFVYP2")  << "memoDTMFVYP2"  << "MemoDTMFVYP2";
+        QTest::newRow("memoDTMFZAP1")  << "memoDTMFZAP1"  << "MemoDTMFZAP1";
+        QTest::newRow("spincasrele1")  << "spincasrele1"  << "SpinCASRELE1";
+        QTest::newRow("EDITPOV2_64")   << "EDITPOV2_64"   << "editPOV2_64";
+        QTest::newRow("editTCZSSMS_8") << "editTCZSSMS_8" << "editTCZSSMS_8";
+        QTest::newRow("RBVST2_2")      << "RBVST2_2"      << "rbVST2_2";
+        // clang-format on
     }
     void lookupIgnoresCase() {
         QFETCH(QString, asked);
@@ -146,30 +141,20 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<int>("tag");
         QTest::addColumn<int>("limit");
-        QTest::newRow("editTCV1_3") << "editTCV1_3"
-                                    << "3. number" << 1 << 14;
-        QTest::newRow("editPZS2_8") << "editPZS2_8"
-                                    << "8. number" << 2 << 14;
-        QTest::newRow("editTCZSSMS_5") << "editTCZSSMS_5"
-                                       << "5. number" << 0 << 14;
-        QTest::newRow("editPOV1_9") << "editPOV1_9"
-                                    << "9. num." << 1 << 14;
-        QTest::newRow("editPOV2_10") << "editPOV2_10"
-                                     << "10.num." << 2 << 14;
-        QTest::newRow("editPOV2_45") << "editPOV2_45"
-                                     << "45.num." << 2 << 14;
-        QTest::newRow("editPOO2_1") << "editPOO2_1"
-                                    << "1. num." << 2 << 14;
-        QTest::newRow("memoSMSZAP2") << "memoSMSZAP2"
-                                     << "" << 0 << 127;
-        QTest::newRow("spinINTERVAL") << "spinINTERVAL"
-                                      << "" << 0 << 3;
-        QTest::newRow("spinCas") << "spinCas"
-                                 << "" << 0 << 2;
-        QTest::newRow("spinKREDIT") << "spinKREDIT"
-                                    << "" << 0 << 1;
-        QTest::newRow("MemoDTMFVYP1") << "MemoDTMFVYP1"
-                                      << "" << 0 << 14;
+        // clang-format off
+        QTest::newRow("editTCV1_3")    << "editTCV1_3"    << "3. number" << 1 << 14;
+        QTest::newRow("editPZS2_8")    << "editPZS2_8"    << "8. number" << 2 << 14;
+        QTest::newRow("editTCZSSMS_5") << "editTCZSSMS_5" << "5. number" << 0 << 14;
+        QTest::newRow("editPOV1_9")    << "editPOV1_9"    << "9. num."   << 1 << 14;
+        QTest::newRow("editPOV2_10")   << "editPOV2_10"   << "10.num."   << 2 << 14;
+        QTest::newRow("editPOV2_45")   << "editPOV2_45"   << "45.num."   << 2 << 14;
+        QTest::newRow("editPOO2_1")    << "editPOO2_1"    << "1. num."   << 2 << 14;
+        QTest::newRow("memoSMSZAP2")   << "memoSMSZAP2"   << ""          << 0 << 127;
+        QTest::newRow("spinINTERVAL")  << "spinINTERVAL"  << ""          << 0 << 3;
+        QTest::newRow("spinCas")       << "spinCas"       << ""          << 0 << 2;
+        QTest::newRow("spinKREDIT")    << "spinKREDIT"    << ""          << 0 << 1;
+        QTest::newRow("MemoDTMFVYP1")  << "MemoDTMFVYP1"  << ""          << 0 << 14;
+        // clang-format on
     }
     void labelsTagsAndLimits() {
         QFETCH(QString, name);
@@ -633,6 +618,45 @@ private slots:
                  << "rbVST2_1"
                  << "rbVST2_2";
         QCOMPARE(order, expected);
+    }
+
+    // The typing and paste limit of every setting, and the top of every spin field, written out.
+    void everySettingsLimit() {
+        int checked = 0;
+        for (int i = 0; i < Settings::count(); ++i) {
+            const SettingInfo& info = Settings::info(i);
+            const QString name = QString::fromStdString(info.name);
+            int limit = -1, top = 0;
+            switch (info.kind) {
+            case SettingKind::NumberEntry:
+                limit = 14;
+                break;
+            case SettingKind::TextEntry:
+                limit = 127;
+                break;
+            case SettingKind::CodeEntry:
+                limit = 14;
+                break;
+            case SettingKind::RadioButton:
+                limit = 0;
+                break;
+            case SettingKind::SpinField:
+                if (name == "spinINTERVAL")
+                    limit = 3, top = 180;
+                else if (name == "spinCas")
+                    limit = 2, top = 23;
+                else if (name == "spinKREDIT")
+                    limit = 1, top = 9;
+                else if (name == "SpinCASRELE1" || name == "SpinCASRELE2")
+                    limit = 3, top = 255;
+                break;
+            }
+            QVERIFY2(info.maxLength == limit, qPrintable(name));
+            if (info.kind == SettingKind::SpinField)
+                QVERIFY2(info.spinMax == top, qPrintable(name));
+            ++checked;
+        }
+        QCOMPARE(checked, 205);
     }
 
     void spinHelpers_data() {

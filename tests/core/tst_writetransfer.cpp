@@ -115,6 +115,12 @@ private slots:
     void nothingResumesAFailedTransfer();
     void bytesWithNoDialog();
     void startFailures();
+    void protocolFacts();
+    void resendCountStartsAfreshWithEachTransfer();
+    void echoLengthOfEveryKind_data();
+    void echoLengthOfEveryKind();
+    void cancelInEveryPhase_data();
+    void cancelInEveryPhase();
 };
 
 void TestWriteTransfer::dialogShown() {
@@ -192,19 +198,21 @@ void TestWriteTransfer::echo_data() {
     QTest::addColumn<int>("flip");   // 0: as sent, else the answer byte (1 ... 16) that differs
     QTest::addColumn<QString>("expect");
 
-    QTest::newRow("equal") << 1 << 16 << 0 << 0 << "next";
-    QTest::newRow("equal in two pieces") << 1 << 16 << 10 << 0 << "next";
-    QTest::newRow("15 bytes: waits") << 1 << 15 << 0 << 0 << "wait";
-    QTest::newRow("15 bytes in two pieces: waits") << 1 << 15 << 10 << 0 << "wait";
-    QTest::newRow("length byte differs") << 1 << 16 << 0 << 1 << "again";
-    QTest::newRow("last digit differs") << 1 << 16 << 0 << 6 << "again";
-    QTest::newRow("short text: byte 7 differs") << 1 << 16 << 0 << 7 << "next";
-    QTest::newRow("short text: byte 16 differs") << 1 << 16 << 0 << 16 << "next";
-    QTest::newRow("differs, in two pieces") << 1 << 16 << 10 << 3 << "again";
-    QTest::newRow("empty entry: equal") << 2 << 16 << 0 << 0 << "next";
-    QTest::newRow("empty entry: byte 16 differs") << 2 << 16 << 0 << 16 << "again";
-    QTest::newRow("extra byte in the same event") << 1 << 17 << 0 << 0 << "fail";
-    QTest::newRow("extra bytes after a piece") << 2 << 20 << 8 << 0 << "fail";
+    // clang-format off
+    QTest::newRow("equal")                         << 1 << 16 << 0  << 0  << "next";
+    QTest::newRow("equal in two pieces")           << 1 << 16 << 10 << 0  << "next";
+    QTest::newRow("15 bytes: waits")               << 1 << 15 << 0  << 0  << "wait";
+    QTest::newRow("15 bytes in two pieces: waits") << 1 << 15 << 10 << 0  << "wait";
+    QTest::newRow("length byte differs")           << 1 << 16 << 0  << 1  << "again";
+    QTest::newRow("last digit differs")            << 1 << 16 << 0  << 6  << "again";
+    QTest::newRow("short text: byte 7 differs")    << 1 << 16 << 0  << 7  << "next";
+    QTest::newRow("short text: byte 16 differs")   << 1 << 16 << 0  << 16 << "next";
+    QTest::newRow("differs, in two pieces")        << 1 << 16 << 10 << 3  << "again";
+    QTest::newRow("empty entry: equal")            << 2 << 16 << 0  << 0  << "next";
+    QTest::newRow("empty entry: byte 16 differs")  << 2 << 16 << 0  << 16 << "again";
+    QTest::newRow("extra byte in the same event")  << 1 << 17 << 0  << 0  << "fail";
+    QTest::newRow("extra bytes after a piece")     << 2 << 20 << 8  << 0  << "fail";
+    // clang-format on
 }
 
 void TestWriteTransfer::echo() {
@@ -536,6 +544,135 @@ void TestWriteTransfer::startFailures() {
         QCOMPARE(error, std::optional<std::string>("'abc' is not a valid integer value"));
         QVERIFY(port.isOpen()); // until the next reopen
     }
+}
+
+// How much of the echo counts, block kind by block kind (written out, not taken from the framing):
+// a byte inside that length differing sends the block again, one past it does not.
+void TestWriteTransfer::echoLengthOfEveryKind_data() {
+    QTest::addColumn<int>("block");
+    QTest::addColumn<int>("compared");
+    QTest::newRow("number of 5 digits") << 1 << 6;
+    QTest::newRow("number of 14 digits") << 65 << 15;
+    QTest::newRow("empty number") << 2 << 16;
+    QTest::newRow("list counts") << 185 << 16;
+    QTest::newRow("parameters") << 186 << 16;
+    QTest::newRow("first piece of a 2-character text") << 187 << 3;
+    QTest::newRow("first piece of a 15-character text") << 195 << 16;
+    QTest::newRow("first piece of a 40-character text") << 203 << 16;
+    QTest::newRow("continuation piece") << 204 << 16;
+    QTest::newRow("continuation piece past the text") << 210 << 16;
+    QTest::newRow("empty text") << 211 << 16;
+    QTest::newRow("clock") << 251 << 14;
+}
+
+void TestWriteTransfer::echoLengthOfEveryKind() {
+    QFETCH(int, block);
+    QFETCH(int, compared);
+    for (int flip : {1, compared, compared + 1}) {
+        if (flip > 16)
+            continue;
+        Rig rig([](Settings& s) {
+            s.setText("editPOV1_1", "12345");              // block 1; block 2 stays empty
+            s.setText("editPOV2_1", "12345678901234");     // block 65
+            s.setText("memoSMSV1", "HI");                  // blocks 187-194
+            s.setText("memoSMSV2", std::string(15, 'v'));  // 195-202
+            s.setText("memoSMSNV1", std::string(40, 'n')); // 203-210; memoSMSNV2 (211) stays empty
+        });
+        rig.run(Handshake);
+        rig.confirm(block - 1);
+        QCOMPARE(rig.step(), block);
+        auto answer = rig.echo();
+        answer[std::size_t(flip - 1)] ^= 0x40;
+        rig.port.receive(answer);
+        QVERIFY2(rig.step() == (flip <= compared ? block : block + 1),
+                 qPrintable(QString("byte %1").arg(flip)));
+    }
+}
+
+// A transfer that ended with 20 resends of a block behind it does not pass them on to the next.
+void TestWriteTransfer::resendCountStartsAfreshWithEachTransfer() {
+    Rig rig;
+    rig.run(Handshake);
+    for (int i = 0; i < MaxResends; ++i) {
+        auto answer = rig.echo();
+        answer[0] ^= 1;
+        rig.port.receive(answer);
+    }
+    QCOMPARE(rig.write().resends(), MaxResends);
+    rig.write().silenceTimedOut();
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
+
+    const auto again = rig.link.startWrite(
+        [&rig]() -> std::optional<std::string> {
+            rig.port.close();
+            rig.link.attachPort(&rig.port);
+            return rig.port.open("ttyFAKE");
+        },
+        SomeTime);
+    QVERIFY(!again);
+    rig.write().FormShow(rig.host);
+    rig.run(std::string("tick; ") + Handshake);
+    auto answer = rig.echo();
+    answer[0] ^= 1;
+    rig.port.receive(answer);
+    QCOMPARE(rig.write().resends(), 1);
+    QCOMPARE(rig.host.outcomes.size(), std::size_t(1)); // still going
+    rig.confirm(1);
+    QCOMPARE(rig.step(), 2);
+}
+
+// The dialer's side of the write, written out: a poll of 0xAA every 500 ms, the handshake marked
+// by 0x06 in bytes 15 and 16, 251 blocks on the gauge, 20 resends, 3 s of silence.
+void TestWriteTransfer::protocolFacts() {
+    QCOMPARE(int(WritePollByte), 0xAA);
+    QCOMPARE(WritePollIntervalMs, 500);
+    QCOMPARE(int(WriteHandshakeByte), 0x06);
+    QCOMPARE(WriteGaugeMax, 251);
+    QCOMPARE(MaxResends, 20);
+    QCOMPARE(SilenceTimeoutMs, 3000);
+    Rig rig;
+    rig.run("tick");
+    QCOMPARE(rig.port.writes, std::vector<FakeSerialPort::Bytes>{{0xAA}});
+}
+
+// Cancel in every phase: accepted while polling (before and after a tick) and after "Writing not
+// complete!", closing the dialog and the port and stopping the poll; refused, changing nothing,
+// once the blocks go out and after the end.
+void TestWriteTransfer::cancelInEveryPhase_data() {
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("pollResult"); // what the port counts for each poll byte
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("shown, no tick yet") << "" << 1 << true;
+    QTest::newRow("polling") << "tick; tick; 00*3" << 1 << true;
+    QTest::newRow("after Writing not complete!") << "tick" << 0 << true;
+    QTest::newRow("after Writing not complete!, bytes came") << "tick; 00*5" << 0 << true;
+    QTest::newRow("sending blocks") << QString("tick; ") + Handshake << 1 << false;
+}
+
+void TestWriteTransfer::cancelInEveryPhase() {
+    QFETCH(QString, script);
+    QFETCH(int, pollResult);
+    QFETCH(bool, accepted);
+    Rig rig;
+    rig.port.results = {pollResult};
+    rig.run(script.toStdString());
+    const std::size_t writes = rig.port.writes.size();
+    QCOMPARE(rig.write().btnStornoClick(), accepted);
+    if (accepted) {
+        QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Cancelled});
+        QVERIFY(!rig.port.isOpen());
+        QVERIFY(!rig.host.pollRunning && !rig.host.silenceRunning);
+        QVERIFY(!rig.write().isShown());
+        QVERIFY(rig.host.failures.empty());
+        rig.run("tick; tick");
+        QCOMPARE(rig.port.writes.size(), writes);
+    } else {
+        QVERIFY(rig.host.outcomes.empty());
+        QVERIFY(rig.port.isOpen());
+        QVERIFY(rig.write().isShown());
+    }
+    // After the end Cancel does nothing.
+    QVERIFY(!rig.write().btnStornoClick());
 }
 
 QTEST_GUILESS_MAIN(TestWriteTransfer)

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <termios.h>
+
 using namespace tarnel;
 using namespace tarnel::test;
 
@@ -55,6 +57,8 @@ private slots:
     void permissionHint_data();
     void permissionHint();
     void farEndGoneIsAFailure();
+    void lineSettingsOnTheFarSide();
+    void modemLinesAndFlowControlAsked();
 };
 
 void TestQtSerialPort::bytesPassUnchanged_data() {
@@ -218,6 +222,56 @@ void TestQtSerialPort::farEndGoneIsAFailure() {
     QVERIFY2(failure.startsWith(QString("The port %1 failed: ").arg(QString::fromStdString(pty.slavePath()))),
              qPrintable(failure));
     QVERIFY(!port.isOpen());
+}
+
+// The line as the far end of the terminal sees it after open: 9600 baud both ways, 8 data bits, no
+// parity, one stop bit, raw, no flow control of either kind, whatever the terminal held before
+// (Linux keeps a pseudo-terminal at 8 bits without parity, so those two show only as requests).
+void TestQtSerialPort::lineSettingsOnTheFarSide() {
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    termios cooked{};
+    QCOMPARE(::tcgetattr(pty.master(), &cooked), 0); // the master reaches the terminal's settings
+    cooked.c_iflag |= ICRNL | IXON | IXOFF | IXANY | INLCR | ISTRIP;
+    cooked.c_oflag |= OPOST | ONLCR;
+    cooked.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+    cooked.c_cflag = (cooked.c_cflag & ~CSIZE) | CS7 | PARENB | CSTOPB | CRTSCTS;
+    ::cfsetispeed(&cooked, B1200);
+    ::cfsetospeed(&cooked, B1200);
+    QCOMPARE(::tcsetattr(pty.master(), TCSANOW, &cooked), 0);
+
+    QtSerialPort port;
+    QVERIFY(!port.open(pty.slavePath()));
+    termios t{};
+    QCOMPARE(::tcgetattr(pty.master(), &t), 0);
+    QCOMPARE(::cfgetospeed(&t), speed_t(B9600));
+    QCOMPARE(::cfgetispeed(&t), speed_t(B9600));
+    QCOMPARE(t.c_cflag & CSIZE, tcflag_t(CS8));
+    QVERIFY(!(t.c_cflag & PARENB));
+    QVERIFY(!(t.c_cflag & CSTOPB));
+    QVERIFY(!(t.c_cflag & CRTSCTS));
+    QVERIFY(!(t.c_iflag & (IXON | IXOFF | IXANY)));
+    QVERIFY(!(t.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP)));
+    QVERIFY(!(t.c_oflag & OPOST));
+    QVERIFY(!(t.c_lflag & (ICANON | ECHO | ISIG | IEXTEN)));
+}
+
+// A pseudo-terminal has no modem lines, so what the adapter asked is read from it: no flow
+// control, DTR and RTS low once the port is open, 8 data bits without parity.
+void TestQtSerialPort::modemLinesAndFlowControlAsked() {
+    PtyPair pty;
+    QtSerialPort port;
+    QVERIFY(!port.open(pty.slavePath()));
+    QCOMPARE(port.requests().flowControl, std::optional(QSerialPort::NoFlowControl));
+    QCOMPARE(port.requests().dataTerminalReady, std::optional(false));
+    QCOMPARE(port.requests().requestToSend, std::optional(false));
+    // 8N1 where the terminal cannot show it (a pseudo-terminal is always 8 bits, no parity).
+    QCOMPARE(port.requests().dataBits, std::optional(QSerialPort::Data8));
+    QCOMPARE(port.requests().parity, std::optional(QSerialPort::NoParity));
+    // A failed open asks nothing of the lines.
+    QtSerialPort missing;
+    QVERIFY(missing.open("/nonexistent/tty"));
+    QCOMPARE(missing.requests().dataTerminalReady, std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestQtSerialPort)

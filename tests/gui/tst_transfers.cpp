@@ -22,6 +22,9 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <termios.h>
+
 using namespace tarnel;
 using namespace tarnel::test;
 
@@ -94,6 +97,8 @@ private slots:
     void silentDialerEndsWithMessage();
     void cablePulledMidTransfer();
     void writingNotCompleteBox();
+    void cancelAfterWritingNotComplete_data();
+    void cancelAfterWritingNotComplete();
     void portChoiceIsRemembered();
     void startupSelectsRememberedPort();
 
@@ -311,6 +316,46 @@ void TestTransfers::writingNotCompleteBox() {
     QCOMPARE(messages.shown.front().caption, QStringLiteral("Error"));
     QCOMPARE(messages.shown.front().icon, QMessageBox::Critical);
     QCOMPARE(messages.shown.front().parent, static_cast<QWidget*>(p.window.fOdoslat));
+}
+
+void TestTransfers::cancelAfterWritingNotComplete_data() {
+    QTest::addColumn<bool>("send");
+    QTest::newRow("send") << true;
+    QTest::newRow("read") << false;
+}
+
+// A terminal whose output is stopped: the first poll cannot go out, "Writing not complete!" is
+// shown, Cancel stays, and pressing it ends the transfer and closes the port.
+void TestTransfers::cancelAfterWritingNotComplete() {
+    QFETCH(bool, send);
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    int slave = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY);
+    QVERIFY(slave >= 0);
+    QCOMPARE(::tcflow(slave, TCOOFF), 0);
+    Messages messages;
+    Programmer p;
+    QVERIFY(p.choose(QString::fromStdString(pty.slavePath())));
+    ProgressDialog* dialog = send ? static_cast<ProgressDialog*>(p.window.fOdoslat) : p.window.fNacitat;
+    bool cancelShown = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (messages.texts() == QStringList{"Writing not complete!"} && dialog->isVisible()) {
+            cancelShown = dialog->btnStorno->isVisible();
+            QTest::mouseClick(dialog->btnStorno, Qt::LeftButton);
+        }
+    });
+    user.start(20);
+    p.press(send ? p.window.btnOdoslat : p.window.btnNacitat, 10000);
+    user.stop();
+    ::tcflow(slave, TCOON);
+    ::close(slave);
+    QVERIFY(cancelShown);
+    QCOMPARE(dialog->outcome(), std::optional(TransferOutcome::Cancelled));
+    QCOMPARE(messages.texts(), QStringList{"Writing not complete!"});
+    QVERIFY(dialog->isHidden());
+    QVERIFY(!dialog->timerStart->isActive());
+    QVERIFY(!p.window.VaComm.isOpen());
 }
 
 void TestTransfers::portChoiceIsRemembered() {
