@@ -10,17 +10,23 @@
 #include "app/form/KeyFilters.h"
 #include "files/FileCommands.h"
 #include "files/FileDialogs.h"
+#include "files/SaveFile.h"
 #include "image/ImageBuilder.h"
 #include "link/PortList.h"
 #include "link/PortStore.h"
 #include "link/TfNacitat.h"
 #include "link/TfOdoslat.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -204,9 +210,15 @@ TfHlavny::TfHlavny(QWidget* parent)
     buildSettings();
     buildCommands();
 
-    m_settings.setListener([this](int index) { refresh(index); });
+    m_settings.setListener([this](int index) {
+        refresh(index);
+        scheduleUnsavedMark();
+    });
     for (int i = 0; i < Settings::count(); ++i)
         refresh(i);
+    m_fileState = FormSnapshot::of(m_settings);
+    setAcceptDrops(true);
+    updateUnsavedMark();
 
     m_link.attachPort(&VaComm);
     FormCreate();
@@ -436,6 +448,7 @@ void TfHlavny::refresh(int index) {
 
 void TfHlavny::userEdited(int index, const QString& text) {
     m_settings.setText(index, fromDisplayText(text));
+    updateUnsavedMark();
 }
 
 void TfHlavny::showEvent(QShowEvent* event) {
@@ -473,22 +486,27 @@ void TfHlavny::FormCreate() {
 }
 
 void TfHlavny::btnVycistitClick() {
+    // Nothing to lose when the form is clear already or is what its file holds.
+    if (!FormSnapshot::cleared().matches(m_settings) && !maySetFormAside())
+        return;
     clearSettings(m_settings);
+    updateUnsavedMark();
 }
 
 void TfHlavny::btnUlozitClick() {
     const QString name = FileDialogs::getSaveFileName(this);
     if (name.isEmpty())
         return;
-    if (const auto failure = saveSettingsFile(name, m_settings))
-        reportError(this, *failure);
+    saveFormTo(name);
 }
 
 void TfHlavny::btnOtvoritClick() {
+    if (!maySetFormAside())
+        return;
     const QString name = FileDialogs::getOpenFileName(this);
     if (name.isEmpty())
         return;
-    openSettingsFile(name, m_settings); // never fails; a missing file empties the form
+    openFile(name); // never fails; a missing file empties the form
 }
 
 std::optional<std::string> TfHlavny::Initialize() {
@@ -497,7 +515,7 @@ std::optional<std::string> TfHlavny::Initialize() {
 }
 
 void TfHlavny::btnNacitatClick() {
-    if (!fNacitat)
+    if (!fNacitat || !maySetFormAside())
         return;
     if (const auto error = m_link.startRead([this] { return Initialize(); })) {
         reportError(this, *error);
@@ -505,6 +523,7 @@ void TfHlavny::btnNacitatClick() {
     }
     fNacitat->setMachine(&m_link.readTransfer());
     fNacitat->exec();
+    updateUnsavedMark();
 }
 
 void TfHlavny::btnOdoslatClick() {
@@ -524,6 +543,134 @@ void TfHlavny::comboPortChange() {
         return; // nothing stored; the list keeps the new selection
     }
     PortStore::write(StoredPort{comboPort->currentText().toStdString(), comboPort->currentIndex()});
+}
+
+// Unsaved work.
+
+QString TfHlavny::documentName() const {
+    return m_currentFile.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_currentFile).fileName();
+}
+
+bool TfHlavny::isFormModified() const {
+    return !m_fileState.matches(m_settings);
+}
+
+void TfHlavny::updateUnsavedMark() {
+    // "[*]" is where Qt shows the mark ("*site.tnl - ...") while the window is modified.
+    const QString title = QStringLiteral("[*]") + documentName() + QStringLiteral(" - ") + ApplicationTitle;
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    setWindowModified(isFormModified());
+}
+
+void TfHlavny::scheduleUnsavedMark() {
+    // Open, Clear and read frames change many settings at once: one comparison after them.
+    if (m_markPending)
+        return;
+    m_markPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_markPending = false;
+            updateUnsavedMark();
+        },
+        Qt::QueuedConnection);
+}
+
+void TfHlavny::setCurrentFile(const QString& path) {
+    m_currentFile = path;
+    m_fileState = FormSnapshot::of(m_settings);
+    updateUnsavedMark();
+}
+
+void TfHlavny::openFile(const QString& path) {
+    openSettingsFile(path, m_settings);
+    setCurrentFile(path);
+}
+
+void TfHlavny::openStartupFile(const QString& path) {
+    if (readFileBounded(path).status != FileRead::Status::Read) {
+        reportError(this, QStringLiteral("Unable to read ") + path);
+        return;
+    }
+    openFile(path);
+}
+
+bool TfHlavny::saveFormTo(const QString& path) {
+    if (const auto failure = saveSettingsFile(path, m_settings)) {
+        reportError(this, *failure);
+        return false;
+    }
+    setCurrentFile(path);
+    return true;
+}
+
+bool TfHlavny::saveForm() {
+    const QString path = m_currentFile.isEmpty() ? FileDialogs::getSaveFileName(this) : m_currentFile;
+    return !path.isEmpty() && saveFormTo(path);
+}
+
+bool TfHlavny::maySetFormAside() {
+    if (!isFormModified())
+        return true;
+    switch (Dialogs::ask(this, ApplicationTitle, QStringLiteral("Save changes to %1?").arg(documentName()),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save:
+        return saveForm();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfHlavny::transferRunning() const {
+    return (fOdoslat && fOdoslat->isVisible()) || (fNacitat && fNacitat->isVisible());
+}
+
+void TfHlavny::closeEvent(QCloseEvent* event) {
+    // A transfer ends by itself or by its dialog's Cancel, never by leaving the program under it.
+    if (transferRunning() || !maySetFormAside()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+namespace {
+
+// The local .tnl file of a drop, or an empty string when the drop holds none.
+QString droppedConfigFile(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && path.endsWith(QLatin1String(".tnl"), Qt::CaseInsensitive))
+            return path;
+    }
+    return {};
+}
+
+} // namespace
+
+void TfHlavny::dragEnterEvent(QDragEnterEvent* event) {
+    if (!transferRunning() && !droppedConfigFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfHlavny::dropEvent(QDropEvent* event) {
+    const QString path = droppedConfigFile(event->mimeData());
+    if (path.isEmpty() || transferRunning())
+        return;
+    event->acceptProposedAction();
+    // The question is a modal box: ask it after the drop has ended, not while the source waits.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            if (!transferRunning() && maySetFormAside())
+                openFile(path);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace tarnel

@@ -1,5 +1,6 @@
 // The main window as the user meets it: initial states, typing, tooltips, focus order, spin keys,
 // Clear, the radio pairs and the hidden settings, offscreen.
+#include "app/Dialogs.h"
 #include "app/PageControl.h"
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
@@ -152,7 +153,7 @@ void TestMainWindow::initialStates() {
 
 void TestMainWindow::windowFrame() {
     TfHlavny w;
-    QCOMPARE(w.windowTitle(), QStringLiteral("Programmer for Tarnel"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("[*]Untitled - Programmer for Tarnel"));
     const Qt::WindowFlags flags = w.windowFlags();
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowSystemMenuHint);
@@ -606,6 +607,7 @@ void TestMainWindow::clearButton() {
     s.setText("MemoDTMFZAP2", "123");
     s.setChecked("rbVST1_2", true);
     s.setChecked("rbVST2_1", false);
+    Dialogs::setNextAnswer(QMessageBox::Discard); // "Save changes to Untitled?"
     QTest::mouseClick(w.btnVycistit, Qt::LeftButton);
     for (int k = 1; k <= 8; ++k) {
         QWidget* c = w.settingWidget("editTCZSSMS_" + std::to_string(k));
