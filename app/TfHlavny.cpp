@@ -10,6 +10,7 @@
 #include "app/form/KeyFilters.h"
 #include "files/FileCommands.h"
 #include "files/FileDialogs.h"
+#include "files/RecentFiles.h"
 #include "files/SaveFile.h"
 #include "image/ImageBuilder.h"
 #include "link/PortList.h"
@@ -19,6 +20,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -26,6 +28,7 @@
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -209,6 +212,7 @@ TfHlavny::TfHlavny(QWidget* parent)
     buildFrame();
     buildSettings();
     buildCommands();
+    setUpRecentFiles();
 
     m_settings.setListener([this](int index) {
         refresh(index);
@@ -579,6 +583,7 @@ void TfHlavny::scheduleUnsavedMark() {
 
 void TfHlavny::setCurrentFile(const QString& path) {
     m_currentFile = path;
+    RecentFiles::add(path);
     m_fileState = FormSnapshot::of(m_settings);
     updateUnsavedMark();
 }
@@ -635,6 +640,40 @@ void TfHlavny::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+void TfHlavny::setUpRecentFiles() {
+    // A right-click menu rather than QPushButton::setMenu, which would make every click open the
+    // menu instead of the Open dialog.
+    m_recentMenu = new QMenu(this);
+    m_recentMenu->setObjectName(QStringLiteral("recentFilesMenu"));
+    btnOtvorit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(btnOtvorit, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!transferRunning())
+            recentFilesMenu()->popup(btnOtvorit->mapToGlobal(at));
+    });
+}
+
+QMenu* TfHlavny::recentFilesMenu() {
+    m_recentMenu->clear();
+    const QStringList files = RecentFiles::list();
+    int n = 0;
+    for (const QString& path : files) {
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(shown));
+        action->setData(path);
+        action->setEnabled(QFileInfo(path).isFile());
+        connect(action, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    }
+    if (files.isEmpty())
+        m_recentMenu->addAction(QStringLiteral("No recent files"))->setEnabled(false);
+    return m_recentMenu;
+}
+
+void TfHlavny::openRecentFile(const QString& path) {
+    if (!transferRunning() && maySetFormAside())
+        openFile(path);
 }
 
 namespace {

@@ -20,6 +20,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace tarnel {
@@ -68,6 +69,9 @@ public:
     // The start-up's FILE argument: like openFile, but a file that is missing or cannot be read
     // gives "Unable to read FILE" and leaves the form as it is.
     void openStartupFile(const QString& path);
+    // The Open button's right-click menu (the Menu key too): the recent files, a missing one
+    // greyed. Rebuilt from the stored list each time it is asked for.
+    QMenu* recentFilesMenu();
 
     // The configuration image a write transfer sends.
     ConfigImage ConfigBlocks;
@@ -124,6 +128,8 @@ private:
     bool saveForm();                      // to the current file, or through the Save dialog
     bool saveFormTo(const QString& path); // reports a failure
     bool transferRunning() const;
+    void setUpRecentFiles();
+    void openRecentFile(const QString& path);
 
     Settings m_settings;
     LinkSession m_link{m_settings, ConfigBlocks}; // after the settings, the image and the port
@@ -134,6 +140,7 @@ private:
     QString m_currentFile;
     FormSnapshot m_fileState; // the form as the current file holds it
     bool m_markPending = false;
+    QMenu* m_recentMenu = nullptr;
 };
 
 } // namespace tarnel
