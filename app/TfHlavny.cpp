@@ -4,6 +4,7 @@
 #include "app/DisplayText.h"
 #include "app/NumberEdit.h"
 #include "app/PageControl.h"
+#include "app/PortCombo.h"
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
 #include "app/form/Clear.h"
@@ -18,6 +19,7 @@
 #include "link/TfNacitat.h"
 #include "link/TfOdoslat.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -34,6 +36,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace tarnel {
 
@@ -372,14 +376,13 @@ void TfHlavny::buildSettings() {
 void TfHlavny::buildCommands() {
     constexpr int RowY = 556;
     auto* portLabel = makeLabel(QStringLiteral("Port:"), this, QRect(6, RowY, 28, 20));
-    comboPort = new QComboBox(this);
+    comboPort = new PortCombo(this);
     comboPort->setObjectName(QStringLiteral("comboPort"));
     comboPort->setEditable(false);
     comboPort->setGeometry(36, RowY, 110, 20);
     comboPort->setToolTip(QStringLiteral("Port, used for connecting GSM dialer programming cable"));
     comboPort->setAccessibleName(QStringLiteral("Port"));
     portLabel->setBuddy(comboPort);
-    connect(comboPort, &QComboBox::activated, this, [this](int) { comboPortChange(); });
 
     btnVycistit =
         makeButton("btnVycistit", "C&lear", "Clear programming form (Alt+L)", 8, QColor(0, 128, 128), this);
@@ -479,14 +482,21 @@ void TfHlavny::changeEvent(QEvent* event) {
 }
 
 void TfHlavny::FormCreate() {
-    // The port list, built once: the system's serial ports, then the demo dialer. Selecting the
-    // remembered entry neither opens the port nor stores anything.
-    const std::vector<std::string> names = portChoices();
-    for (const std::string& name : names)
-        comboPort->addItem(QString::fromStdString(name));
-    const int index = rememberedPortIndex(names, PortStore::read());
-    if (index >= 0)
-        comboPort->setCurrentIndex(index);
+    // The port list: the system's serial ports, then the demo dialer. Selecting the remembered
+    // entry neither opens the port nor stores anything; with nothing remembered a USB adapter is
+    // preferred.
+    setUpPortList();
+    const std::vector<PortInfo> ports = fillPortList();
+    std::vector<std::string> names;
+    for (int i = 0; i < comboPort->count(); ++i)
+        names.push_back(portName(i).toStdString());
+    const std::optional<StoredPort> stored = PortStore::read();
+    int index =
+        stored && !stored->COM.empty() ? rememberedPortIndex(names, stored) : preferredPortIndex(ports);
+    if (index < 0 && comboPort->count() > 0)
+        index = 0;
+    comboPort->setCurrentIndex(index);
+    m_chosenPort = currentPortName();
 }
 
 void TfHlavny::btnVycistitClick() {
@@ -515,7 +525,7 @@ void TfHlavny::btnOtvoritClick() {
 
 std::optional<std::string> TfHlavny::Initialize() {
     VaComm.close();
-    return VaComm.open(comboPort->currentText().toStdString());
+    return VaComm.open(currentPortName().toStdString());
 }
 
 void TfHlavny::btnNacitatClick() {
@@ -546,7 +556,7 @@ void TfHlavny::comboPortChange() {
         reportError(this, *error);
         return; // nothing stored; the list keeps the new selection
     }
-    PortStore::write(StoredPort{comboPort->currentText().toStdString(), comboPort->currentIndex()});
+    PortStore::write(StoredPort{currentPortName().toStdString(), comboPort->currentIndex()});
 }
 
 // Unsaved work.
@@ -640,6 +650,114 @@ void TfHlavny::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+// The port list.
+
+namespace {
+constexpr int PortNameRole = Qt::UserRole;
+constexpr int OtherEntryRole = Qt::UserRole + 1;
+} // namespace
+
+void TfHlavny::setUpPortList() {
+    auto* combo = static_cast<PortCombo*>(comboPort);
+    connect(combo, &PortCombo::aboutToShowPopup, this, &TfHlavny::refreshPortList);
+    connect(combo, &PortCombo::chosen, this, &TfHlavny::portChosen);
+    comboPort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    comboPort->setMinimumContentsLength(static_cast<int>(std::string_view(DemoPortName).size()));
+}
+
+std::vector<PortInfo> TfHlavny::fillPortList() {
+    const QSignalBlocker blocker(comboPort);
+    comboPort->clear();
+    const std::vector<PortInfo> ports = systemPorts();
+    for (const PortInfo& port : ports)
+        comboPort->addItem(QString::fromStdString(portEntryText(port)), QString::fromStdString(port.name));
+    comboPort->addItem(QString::fromUtf8(DemoPortName), QString::fromUtf8(DemoPortName));
+    for (const QString& path : m_typedPorts)
+        comboPort->addItem(path, path);
+    comboPort->addItem(QStringLiteral("Other..."), QString());
+    comboPort->setItemData(comboPort->count() - 1, true, OtherEntryRole);
+    fitPortList();
+    return ports;
+}
+
+void TfHlavny::fitPortList() {
+    // Wide enough for the demo dialer's entry at least, and for the longest entry where the row has
+    // room; the open list always shows every entry whole.
+    const QFontMetrics metrics = comboPort->fontMetrics();
+    const int demo = metrics.horizontalAdvance(QString::fromUtf8(DemoPortName));
+    int longest = demo;
+    for (int i = 0; i < comboPort->count(); ++i)
+        longest = std::max(longest, metrics.horizontalAdvance(comboPort->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(comboPort);
+    auto outer = [&](int textWidth) {
+        return comboPort->style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(textWidth, metrics.height()), comboPort)
+            .width();
+    };
+    comboPort->setMinimumWidth(outer(demo));
+    const int room = btnVycistit ? btnVycistit->x() - comboPort->x() - 6 : outer(longest);
+    if (!comboPort->parentWidget()->layout())
+        comboPort->resize(std::max(comboPort->minimumWidth(), std::min(outer(longest), room)),
+                          comboPort->height());
+    comboPort->view()->setMinimumWidth(longest +
+                                       4 * comboPort->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                                       comboPort->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+}
+
+void TfHlavny::refreshPortList() {
+    // Adapters come and go while the program runs: the list is read again, keeping the choice.
+    const QString chosen = currentPortName();
+    const std::vector<PortInfo> ports = fillPortList();
+    const QSignalBlocker blocker(comboPort);
+    const int index = comboPort->findData(chosen, PortNameRole);
+    comboPort->setCurrentIndex(index >= 0 && !isOtherEntry(index) ? index
+                                                                  : std::max(0, preferredPortIndex(ports)));
+}
+
+QString TfHlavny::portName(int index) const {
+    const QVariant name = comboPort->itemData(index, PortNameRole);
+    return name.isValid() ? name.toString() : comboPort->itemText(index);
+}
+
+QString TfHlavny::currentPortName() const {
+    return portName(comboPort->currentIndex());
+}
+
+bool TfHlavny::isOtherEntry(int index) const {
+    return comboPort->itemData(index, OtherEntryRole).toBool();
+}
+
+void TfHlavny::selectPort(const QString& name) {
+    const QSignalBlocker blocker(comboPort);
+    const int index = comboPort->findData(name, PortNameRole);
+    comboPort->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void TfHlavny::portChosen(int index, bool fromList) {
+    if (isOtherEntry(index)) {
+        // Only a deliberate pick asks for a path; stepping past the entry goes back.
+        std::optional<QString> path;
+        if (fromList)
+            path = Dialogs::askText(this, QStringLiteral("Other port"),
+                                    QStringLiteral("Device path (for example /dev/ttyUSB0):"), QString());
+        const QString device = path ? path->trimmed() : QString();
+        if (device.isEmpty()) {
+            selectPort(m_chosenPort);
+            return;
+        }
+        if (comboPort->findData(device, PortNameRole) < 0) {
+            m_typedPorts << device;
+            const QSignalBlocker blocker(comboPort);
+            comboPort->insertItem(comboPort->count() - 1, device, device);
+            fitPortList();
+        }
+        selectPort(device);
+    }
+    m_chosenPort = currentPortName();
+    comboPortChange();
 }
 
 void TfHlavny::setUpRecentFiles() {

@@ -9,7 +9,9 @@
 #include "image/ConfigImage.h"
 #include "link/ComPort.h"
 #include "link/LinkSession.h"
+#include "link/PortChoice.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -129,6 +131,24 @@ private:
     bool saveFormTo(const QString& path); // reports a failure
     bool transferRunning() const;
     void setUpRecentFiles();
+
+    // The port list: the system's ports (read again whenever the list opens), the demo dialer, the
+    // paths typed under "Other...", then "Other..." itself. An entry shows what the system knows of
+    // the port; its data is the bare name that is opened and stored.
+    void setUpPortList();
+    std::vector<PortInfo> fillPortList();
+    void refreshPortList();
+    void fitPortList();
+    QString portName(int index) const;
+    bool isOtherEntry(int index) const;
+    void selectPort(const QString& name);
+    void portChosen(int index, bool fromList);
+
+public:
+    // The bare name of the port chosen in comboPort ("ttyUSB0", a path, the demo dialer).
+    QString currentPortName() const;
+
+private:
     void openRecentFile(const QString& path);
 
     Settings m_settings;
@@ -141,6 +161,8 @@ private:
     FormSnapshot m_fileState; // the form as the current file holds it
     bool m_markPending = false;
     QMenu* m_recentMenu = nullptr;
+    QStringList m_typedPorts; // paths given under "Other...", kept for the run
+    QString m_chosenPort;     // the last choice, where a cancelled "Other..." goes back to
 };
 
 } // namespace tarnel

@@ -94,8 +94,8 @@ QString chipOfDriver(const QString& driver) {
 // its product name and the driver's chip, or the kind of a built-in or Bluetooth port.
 void describeFromSysfs(PortInfo& port, const QString& entryPath) {
     const QString device = QFileInfo(entryPath + QLatin1String("/device")).canonicalFilePath();
-    const QString driver = QFileInfo(QFileInfo(entryPath + QLatin1String("/device/driver")).symLinkTarget())
-                               .fileName();
+    const QString driver =
+        QFileInfo(QFileInfo(entryPath + QLatin1String("/device/driver")).symLinkTarget()).fileName();
     QString usbDevice;
     QDir up(device);
     for (int level = 0; !device.isEmpty() && level < 4; ++level) {
@@ -114,7 +114,8 @@ void describeFromSysfs(PortInfo& port, const QString& entryPath) {
             what = firstLine(usbDevice + QLatin1String("/product"));
         if (what.isEmpty())
             what = driver;
-        port.description = what.isEmpty() ? std::string("USB serial") : "USB serial (" + what.toStdString() + ")";
+        port.description =
+            what.isEmpty() ? std::string("USB serial") : "USB serial (" + what.toStdString() + ")";
     } else if (name.startsWith(QLatin1String("rfcomm"))) {
         port.description = "Bluetooth serial";
     } else if (name.startsWith(QLatin1String("ttyS"))) {

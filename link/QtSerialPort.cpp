@@ -53,7 +53,8 @@ OpenRefusal refusalOf(int errorNumber, QSerialPort::SerialPortError error, const
     // system error of its own behind it: the device itself is open to this user then.
     if (error == QSerialPort::PermissionError || errorNumber == EACCES || errorNumber == EPERM) {
         const QByteArray path = device.toLocal8Bit();
-        return ::access(path.constData(), R_OK | W_OK) == 0 ? OpenRefusal::InUse : OpenRefusal::PermissionDenied;
+        return ::access(path.constData(), R_OK | W_OK) == 0 ? OpenRefusal::InUse
+                                                            : OpenRefusal::PermissionDenied;
     }
     return OpenRefusal::Other;
 }
@@ -74,8 +75,8 @@ std::string deviceNotFoundMessage(const std::string& name) {
 }
 
 std::string inUseMessage(const std::string& name, int errorNumber, const std::string& systemText) {
-    return "Can't open specified device " + name + " (Error " + std::to_string(errorNumber) + ", " + systemText +
-           ")\n" + name + " is in use by another program";
+    return "Can't open specified device " + name + " (Error " + std::to_string(errorNumber) + ", " +
+           systemText + ")\n" + name + " is in use by another program";
 }
 
 std::string cannotOpenMessage(const std::string& name, int errorNumber, const std::string& systemText,
