@@ -486,11 +486,14 @@ void TfHlavny::FormCreate() {
     // entry neither opens the port nor stores anything; with nothing remembered a USB adapter is
     // preferred.
     setUpPortList();
+    const std::optional<StoredPort> stored = PortStore::read();
+    // A path typed under "Other..." in an earlier run stands in the list again while it exists.
+    if (stored && stored->COM.starts_with('/') && QFileInfo::exists(QString::fromStdString(stored->COM)))
+        m_typedPorts << QString::fromStdString(stored->COM);
     const std::vector<PortInfo> ports = fillPortList();
     std::vector<std::string> names;
     for (int i = 0; i < comboPort->count(); ++i)
         names.push_back(portName(i).toStdString());
-    const std::optional<StoredPort> stored = PortStore::read();
     int index =
         stored && !stored->COM.empty() ? rememberedPortIndex(names, stored) : preferredPortIndex(ports);
     if (index < 0 && comboPort->count() > 0)

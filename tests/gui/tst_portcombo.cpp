@@ -226,6 +226,11 @@ void TestPortCombo::otherTakesATypedPath() {
     const int at = w.comboPort->currentIndex();
     QCOMPARE(w.comboPort->itemText(at + 1), QStringLiteral("Other..."));
     QCOMPARE(PortStore::read(), std::optional(StoredPort{pty.slavePath(), at}));
+    {
+        TfHlavny next; // the next start offers the path again and selects it
+        QCOMPARE(next.currentPortName(), device);
+        QVERIFY(!next.VaComm.isOpen());
+    }
 
     // Kept when the list is read again; a cancelled prompt goes back to it without opening.
     w.VaComm.close();
