@@ -145,11 +145,12 @@ void TestMainWindow::initialStates() {
     QCOMPARE(w.PageControl1->tabText(w.PageControl1->currentIndex()), QStringLiteral("1st input"));
     QCOMPARE(w.PageControl2->tabText(w.PageControl2->currentIndex()), QStringLiteral("1st output"));
     QCOMPARE(w.PageControl3->tabText(w.PageControl3->currentIndex()), QStringLiteral("1st output - ringing"));
-    // The system's ports, the demo dialer and "Other..."; nothing remembered, so the first entry.
+    // The system's ports, the demo dialer and "Other..."; nothing remembered, so the first USB
+    // adapter, or the first entry.
     QCOMPARE(w.comboPort->count(), int(portChoices().size()) + 1);
     QCOMPARE(w.comboPort->itemText(w.comboPort->count() - 2), QString(DemoPortName));
     QCOMPARE(w.comboPort->itemText(w.comboPort->count() - 1), QStringLiteral("Other..."));
-    QCOMPARE(w.comboPort->currentIndex(), 0);
+    QCOMPARE(w.comboPort->currentIndex(), std::max(0, preferredPortIndex(systemPorts())));
 }
 
 void TestMainWindow::windowFrame() {
