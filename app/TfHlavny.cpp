@@ -705,9 +705,9 @@ void TfHlavny::fitPortList() {
     if (!comboPort->parentWidget()->layout())
         comboPort->resize(std::max(comboPort->minimumWidth(), std::min(outer(longest), room)),
                           comboPort->height());
-    comboPort->view()->setMinimumWidth(longest +
-                                       4 * comboPort->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
-                                       comboPort->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    const int listWidth = longest + 4 * comboPort->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                          comboPort->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    comboPort->view()->setMinimumWidth(std::max(listWidth, comboPort->width()));
 }
 
 void TfHlavny::refreshPortList() {
