@@ -4,27 +4,40 @@
 #include "app/DisplayText.h"
 #include "app/NumberEdit.h"
 #include "app/PageControl.h"
+#include "app/PortCombo.h"
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
 #include "app/form/Clear.h"
 #include "app/form/KeyFilters.h"
 #include "files/FileCommands.h"
 #include "files/FileDialogs.h"
+#include "files/RecentFiles.h"
+#include "files/SaveFile.h"
 #include "image/ImageBuilder.h"
 #include "link/PortList.h"
 #include "link/PortStore.h"
 #include "link/TfNacitat.h"
 #include "link/TfOdoslat.h"
 
+#include <QAbstractItemView>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace tarnel {
 
@@ -203,10 +216,17 @@ TfHlavny::TfHlavny(QWidget* parent)
     buildFrame();
     buildSettings();
     buildCommands();
+    setUpRecentFiles();
 
-    m_settings.setListener([this](int index) { refresh(index); });
+    m_settings.setListener([this](int index) {
+        refresh(index);
+        scheduleUnsavedMark();
+    });
     for (int i = 0; i < Settings::count(); ++i)
         refresh(i);
+    m_fileState = FormSnapshot::of(m_settings);
+    setAcceptDrops(true);
+    updateUnsavedMark();
 
     m_link.attachPort(&VaComm);
     FormCreate();
@@ -356,14 +376,13 @@ void TfHlavny::buildSettings() {
 void TfHlavny::buildCommands() {
     constexpr int RowY = 556;
     auto* portLabel = makeLabel(QStringLiteral("Port:"), this, QRect(6, RowY, 28, 20));
-    comboPort = new QComboBox(this);
+    comboPort = new PortCombo(this);
     comboPort->setObjectName(QStringLiteral("comboPort"));
     comboPort->setEditable(false);
     comboPort->setGeometry(36, RowY, 110, 20);
     comboPort->setToolTip(QStringLiteral("Port, used for connecting GSM dialer programming cable"));
     comboPort->setAccessibleName(QStringLiteral("Port"));
     portLabel->setBuddy(comboPort);
-    connect(comboPort, &QComboBox::activated, this, [this](int) { comboPortChange(); });
 
     btnVycistit =
         makeButton("btnVycistit", "C&lear", "Clear programming form (Alt+L)", 8, QColor(0, 128, 128), this);
@@ -436,6 +455,7 @@ void TfHlavny::refresh(int index) {
 
 void TfHlavny::userEdited(int index, const QString& text) {
     m_settings.setText(index, fromDisplayText(text));
+    updateUnsavedMark();
 }
 
 void TfHlavny::showEvent(QShowEvent* event) {
@@ -462,42 +482,57 @@ void TfHlavny::changeEvent(QEvent* event) {
 }
 
 void TfHlavny::FormCreate() {
-    // The port list, built once: the system's serial ports, then the demo dialer. Selecting the
-    // remembered entry neither opens the port nor stores anything.
-    const std::vector<std::string> names = portChoices();
-    for (const std::string& name : names)
-        comboPort->addItem(QString::fromStdString(name));
-    const int index = rememberedPortIndex(names, PortStore::read());
-    if (index >= 0)
-        comboPort->setCurrentIndex(index);
+    // The port list: the system's serial ports, then the demo dialer. Selecting the remembered
+    // entry neither opens the port nor stores anything; with nothing remembered a USB adapter is
+    // preferred.
+    setUpPortList();
+    const std::optional<StoredPort> stored = PortStore::read();
+    // A path typed under "Other..." in an earlier run stands in the list again while it exists.
+    if (stored && stored->COM.starts_with('/') && QFileInfo::exists(QString::fromStdString(stored->COM)))
+        m_typedPorts << QString::fromStdString(stored->COM);
+    const std::vector<PortInfo> ports = fillPortList();
+    std::vector<std::string> names;
+    for (int i = 0; i < comboPort->count(); ++i)
+        names.push_back(portName(i).toStdString());
+    int index =
+        stored && !stored->COM.empty() ? rememberedPortIndex(names, stored) : preferredPortIndex(ports);
+    if (index < 0 && comboPort->count() > 0)
+        index = 0;
+    comboPort->setCurrentIndex(index);
+    m_chosenPort = currentPortName();
 }
 
 void TfHlavny::btnVycistitClick() {
+    // Nothing to lose when the form is clear already or is what its file holds.
+    if (!FormSnapshot::cleared().matches(m_settings) && !maySetFormAside())
+        return;
     clearSettings(m_settings);
+    updateUnsavedMark();
 }
 
 void TfHlavny::btnUlozitClick() {
     const QString name = FileDialogs::getSaveFileName(this);
     if (name.isEmpty())
         return;
-    if (const auto failure = saveSettingsFile(name, m_settings))
-        reportError(this, *failure);
+    saveFormTo(name);
 }
 
 void TfHlavny::btnOtvoritClick() {
+    if (!maySetFormAside())
+        return;
     const QString name = FileDialogs::getOpenFileName(this);
     if (name.isEmpty())
         return;
-    openSettingsFile(name, m_settings); // never fails; a missing file empties the form
+    openFile(name); // never fails; a missing file empties the form
 }
 
 std::optional<std::string> TfHlavny::Initialize() {
     VaComm.close();
-    return VaComm.open(comboPort->currentText().toStdString());
+    return VaComm.open(currentPortName().toStdString());
 }
 
 void TfHlavny::btnNacitatClick() {
-    if (!fNacitat)
+    if (!fNacitat || !maySetFormAside())
         return;
     if (const auto error = m_link.startRead([this] { return Initialize(); })) {
         reportError(this, *error);
@@ -505,6 +540,7 @@ void TfHlavny::btnNacitatClick() {
     }
     fNacitat->setMachine(&m_link.readTransfer());
     fNacitat->exec();
+    updateUnsavedMark();
 }
 
 void TfHlavny::btnOdoslatClick() {
@@ -523,7 +559,278 @@ void TfHlavny::comboPortChange() {
         reportError(this, *error);
         return; // nothing stored; the list keeps the new selection
     }
-    PortStore::write(StoredPort{comboPort->currentText().toStdString(), comboPort->currentIndex()});
+    PortStore::write(StoredPort{currentPortName().toStdString(), comboPort->currentIndex()});
+}
+
+// Unsaved work.
+
+QString TfHlavny::documentName() const {
+    return m_currentFile.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_currentFile).fileName();
+}
+
+bool TfHlavny::isFormModified() const {
+    return !m_fileState.matches(m_settings);
+}
+
+void TfHlavny::updateUnsavedMark() {
+    // "[*]" is where Qt shows the mark ("*site.tnl - ...") while the window is modified.
+    const QString title = QStringLiteral("[*]") + documentName() + QStringLiteral(" - ") + ApplicationTitle;
+    if (windowTitle() != title)
+        setWindowTitle(title);
+    setWindowModified(isFormModified());
+}
+
+void TfHlavny::scheduleUnsavedMark() {
+    // Open, Clear and read frames change many settings at once: one comparison after them.
+    if (m_markPending)
+        return;
+    m_markPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_markPending = false;
+            updateUnsavedMark();
+        },
+        Qt::QueuedConnection);
+}
+
+void TfHlavny::setCurrentFile(const QString& path) {
+    m_currentFile = path;
+    RecentFiles::add(path);
+    m_fileState = FormSnapshot::of(m_settings);
+    updateUnsavedMark();
+}
+
+void TfHlavny::openFile(const QString& path) {
+    openSettingsFile(path, m_settings);
+    setCurrentFile(path);
+}
+
+void TfHlavny::openStartupFile(const QString& path) {
+    if (readFileBounded(path).status != FileRead::Status::Read) {
+        reportError(this, QStringLiteral("Unable to read ") + path);
+        return;
+    }
+    openFile(path);
+}
+
+bool TfHlavny::saveFormTo(const QString& path) {
+    if (const auto failure = saveSettingsFile(path, m_settings)) {
+        reportError(this, *failure);
+        return false;
+    }
+    setCurrentFile(path);
+    return true;
+}
+
+bool TfHlavny::saveForm() {
+    const QString path = m_currentFile.isEmpty() ? FileDialogs::getSaveFileName(this) : m_currentFile;
+    return !path.isEmpty() && saveFormTo(path);
+}
+
+bool TfHlavny::maySetFormAside() {
+    if (!isFormModified())
+        return true;
+    switch (Dialogs::ask(this, ApplicationTitle, QStringLiteral("Save changes to %1?").arg(documentName()),
+                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save:
+        return saveForm();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TfHlavny::transferRunning() const {
+    return (fOdoslat && fOdoslat->isVisible()) || (fNacitat && fNacitat->isVisible());
+}
+
+void TfHlavny::closeEvent(QCloseEvent* event) {
+    // A transfer ends by itself or by its dialog's Cancel, never by leaving the program under it.
+    if (transferRunning() || !maySetFormAside()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+// The port list.
+
+namespace {
+constexpr int PortNameRole = Qt::UserRole;
+constexpr int OtherEntryRole = Qt::UserRole + 1;
+} // namespace
+
+void TfHlavny::setUpPortList() {
+    auto* combo = static_cast<PortCombo*>(comboPort);
+    connect(combo, &PortCombo::aboutToShowPopup, this, &TfHlavny::refreshPortList);
+    connect(combo, &PortCombo::chosen, this, &TfHlavny::portChosen);
+    comboPort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    comboPort->setMinimumContentsLength(static_cast<int>(std::string_view(DemoPortName).size()));
+}
+
+std::vector<PortInfo> TfHlavny::fillPortList() {
+    const QSignalBlocker blocker(comboPort);
+    comboPort->clear();
+    const std::vector<PortInfo> ports = systemPorts();
+    for (const PortInfo& port : ports)
+        comboPort->addItem(QString::fromStdString(portEntryText(port)), QString::fromStdString(port.name));
+    comboPort->addItem(QString::fromUtf8(DemoPortName), QString::fromUtf8(DemoPortName));
+    for (const QString& path : m_typedPorts)
+        comboPort->addItem(path, path);
+    comboPort->addItem(QStringLiteral("Other..."), QString());
+    comboPort->setItemData(comboPort->count() - 1, true, OtherEntryRole);
+    fitPortList();
+    return ports;
+}
+
+void TfHlavny::fitPortList() {
+    // Wide enough for the demo dialer's entry at least, and for the longest entry where the row has
+    // room; the open list always shows every entry whole.
+    const QFontMetrics metrics = comboPort->fontMetrics();
+    const int demo = metrics.horizontalAdvance(QString::fromUtf8(DemoPortName));
+    int longest = demo;
+    for (int i = 0; i < comboPort->count(); ++i)
+        longest = std::max(longest, metrics.horizontalAdvance(comboPort->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(comboPort);
+    auto outer = [&](int textWidth) {
+        return comboPort->style()
+            ->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(textWidth, metrics.height()), comboPort)
+            .width();
+    };
+    comboPort->setMinimumWidth(outer(demo));
+    const int room = btnVycistit ? btnVycistit->x() - comboPort->x() - 6 : outer(longest);
+    if (!comboPort->parentWidget()->layout())
+        comboPort->resize(std::max(comboPort->minimumWidth(), std::min(outer(longest), room)),
+                          comboPort->height());
+    const int listWidth = longest + 4 * comboPort->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                          comboPort->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    comboPort->view()->setMinimumWidth(std::max(listWidth, comboPort->width()));
+}
+
+void TfHlavny::refreshPortList() {
+    // Adapters come and go while the program runs: the list is read again, keeping the choice.
+    const QString chosen = currentPortName();
+    const std::vector<PortInfo> ports = fillPortList();
+    const QSignalBlocker blocker(comboPort);
+    const int index = comboPort->findData(chosen, PortNameRole);
+    comboPort->setCurrentIndex(index >= 0 && !isOtherEntry(index) ? index
+                                                                  : std::max(0, preferredPortIndex(ports)));
+}
+
+QString TfHlavny::portName(int index) const {
+    const QVariant name = comboPort->itemData(index, PortNameRole);
+    return name.isValid() ? name.toString() : comboPort->itemText(index);
+}
+
+QString TfHlavny::currentPortName() const {
+    return portName(comboPort->currentIndex());
+}
+
+bool TfHlavny::isOtherEntry(int index) const {
+    return comboPort->itemData(index, OtherEntryRole).toBool();
+}
+
+void TfHlavny::selectPort(const QString& name) {
+    const QSignalBlocker blocker(comboPort);
+    const int index = comboPort->findData(name, PortNameRole);
+    comboPort->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void TfHlavny::portChosen(int index, bool fromList) {
+    if (isOtherEntry(index)) {
+        // Only a deliberate pick asks for a path; stepping past the entry goes back.
+        std::optional<QString> path;
+        if (fromList)
+            path = Dialogs::askText(this, QStringLiteral("Other port"),
+                                    QStringLiteral("Device path (for example /dev/ttyUSB0):"), QString());
+        const QString device = path ? path->trimmed() : QString();
+        if (device.isEmpty()) {
+            selectPort(m_chosenPort);
+            return;
+        }
+        if (comboPort->findData(device, PortNameRole) < 0) {
+            m_typedPorts << device;
+            const QSignalBlocker blocker(comboPort);
+            comboPort->insertItem(comboPort->count() - 1, device, device);
+            fitPortList();
+        }
+        selectPort(device);
+    }
+    m_chosenPort = currentPortName();
+    comboPortChange();
+}
+
+void TfHlavny::setUpRecentFiles() {
+    // A right-click menu rather than QPushButton::setMenu, which would make every click open the
+    // menu instead of the Open dialog.
+    m_recentMenu = new QMenu(this);
+    m_recentMenu->setObjectName(QStringLiteral("recentFilesMenu"));
+    btnOtvorit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(btnOtvorit, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!transferRunning())
+            recentFilesMenu()->popup(btnOtvorit->mapToGlobal(at));
+    });
+}
+
+QMenu* TfHlavny::recentFilesMenu() {
+    m_recentMenu->clear();
+    const QStringList files = RecentFiles::list();
+    int n = 0;
+    for (const QString& path : files) {
+        QString shown = QDir::toNativeSeparators(path);
+        shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(shown));
+        action->setData(path);
+        action->setEnabled(QFileInfo(path).isFile());
+        connect(action, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+    }
+    if (files.isEmpty())
+        m_recentMenu->addAction(QStringLiteral("No recent files"))->setEnabled(false);
+    return m_recentMenu;
+}
+
+void TfHlavny::openRecentFile(const QString& path) {
+    if (!transferRunning() && maySetFormAside())
+        openFile(path);
+}
+
+namespace {
+
+// The local .tnl file of a drop, or an empty string when the drop holds none.
+QString droppedConfigFile(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && path.endsWith(QLatin1String(".tnl"), Qt::CaseInsensitive))
+            return path;
+    }
+    return {};
+}
+
+} // namespace
+
+void TfHlavny::dragEnterEvent(QDragEnterEvent* event) {
+    if (!transferRunning() && !droppedConfigFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfHlavny::dropEvent(QDropEvent* event) {
+    const QString path = droppedConfigFile(event->mimeData());
+    if (path.isEmpty() || transferRunning())
+        return;
+    event->acceptProposedAction();
+    // The question is a modal box: ask it after the drop has ended, not while the source waits.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+            if (!transferRunning() && maySetFormAside())
+                openFile(path);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace tarnel

@@ -4,11 +4,14 @@
 // model's listener, so every writer (typing, Clear, Open, read frames) sees the same cascades.
 #pragma once
 
+#include "app/form/FormSnapshot.h"
 #include "app/form/Settings.h"
 #include "image/ConfigImage.h"
 #include "link/ComPort.h"
 #include "link/LinkSession.h"
+#include "link/PortChoice.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -19,6 +22,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 
 namespace tarnel {
@@ -57,6 +61,20 @@ public:
     // failure's message, the port then closed. Each transfer's start does the same.
     std::optional<std::string> Initialize();
 
+    // The file the form was last opened from or saved to; empty while untitled.
+    const QString& currentFile() const { return m_currentFile; }
+    // True while the form's texts or checked states differ from that file (or, untitled, from the
+    // form at start-up); the title then carries the mark.
+    bool isFormModified() const;
+    // Opens a file into the form as Open does and makes it the current file (no question asked).
+    void openFile(const QString& path);
+    // The start-up's FILE argument: like openFile, but a file that is missing or cannot be read
+    // gives "Unable to read FILE" and leaves the form as it is.
+    void openStartupFile(const QString& path);
+    // The Open button's right-click menu (the Menu key too): the recent files, a missing one
+    // greyed. Rebuilt from the stored list each time it is asked for.
+    QMenu* recentFilesMenu();
+
     // The configuration image a write transfer sends.
     ConfigImage ConfigBlocks;
 
@@ -89,6 +107,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildFrame();
@@ -98,12 +119,50 @@ private:
     void refresh(int index);
     void userEdited(int index, const QString& text);
 
+    // Unsaved work: the title, the mark and the question before the form is replaced or left.
+    QString documentName() const;
+    void updateUnsavedMark();
+    void scheduleUnsavedMark();
+    void setCurrentFile(const QString& path);
+    // Asks "Save changes to NAME?" when the form differs from its file; false when the user
+    // cancelled or the save failed.
+    bool maySetFormAside();
+    bool saveForm();                      // to the current file, or through the Save dialog
+    bool saveFormTo(const QString& path); // reports a failure
+    bool transferRunning() const;
+    void setUpRecentFiles();
+
+    // The port list: the system's ports (read again whenever the list opens), the demo dialer, the
+    // paths typed under "Other...", then "Other..." itself. An entry shows what the system knows of
+    // the port; its data is the bare name that is opened and stored.
+    void setUpPortList();
+    std::vector<PortInfo> fillPortList();
+    void refreshPortList();
+    void fitPortList();
+    QString portName(int index) const;
+    bool isOtherEntry(int index) const;
+    void selectPort(const QString& name);
+    void portChosen(int index, bool fromList);
+
+public:
+    // The bare name of the port chosen in comboPort ("ttyUSB0", a path, the demo dialer).
+    QString currentPortName() const;
+
+private:
+    void openRecentFile(const QString& path);
+
     Settings m_settings;
     LinkSession m_link{m_settings, ConfigBlocks}; // after the settings, the image and the port
     std::vector<QWidget*> m_widgets;              // by inventory index
     std::vector<QLabel*> m_labels;                // by inventory index
     std::vector<QWidget*> m_pages;                // by Place
     bool m_shownOnce = false;
+    QString m_currentFile;
+    FormSnapshot m_fileState; // the form as the current file holds it
+    bool m_markPending = false;
+    QMenu* m_recentMenu = nullptr;
+    QStringList m_typedPorts; // paths given under "Other...", kept for the run
+    QString m_chosenPort;     // the last choice, where a cancelled "Other..." goes back to
 };
 
 } // namespace tarnel

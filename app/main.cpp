@@ -1,5 +1,5 @@
-// The programmer's start-up: the main window first, then the send and read dialogs, then the
-// message loop; closing the main window ends the program.
+// The programmer's start-up: the main window first, then the send and read dialogs, the file named
+// on the command line, then the message loop; closing the main window ends the program.
 #include "app/TfHlavny.h"
 #include "link/TfNacitat.h"
 #include "link/TfOdoslat.h"
@@ -66,5 +66,12 @@ int main(int argc, char** argv) {
     if (exitAfterShow)
         fHlavny.installEventFilter(new ExitAfterShow(launch, &app));
     fHlavny.show();
+    // tarnel-programmer FILE.tnl: the file opened as Open would (the desktop's "Open with").
+    for (const QString& argument : QCoreApplication::arguments().mid(1)) {
+        if (!argument.startsWith(QLatin1Char('-'))) {
+            fHlavny.openStartupFile(argument);
+            break;
+        }
+    }
     return app.exec();
 }

@@ -1,5 +1,6 @@
 // How long the window takes to follow the heaviest cascade: entry 1 of a full ringing list
 // emptied (63 nested runs), and Clear after every list was filled, with every widget refreshed.
+#include "app/Dialogs.h"
 #include "app/TfHlavny.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     const double build = millis([] { TfHlavny w; });
     TfHlavny w;
     w.show();
+    // Clear over the filled form asks whether to save it first: the answer is to go on.
+    Dialogs::setQuestionHook([](const MessageRequest&) { return QMessageBox::Discard; });
     constexpr int Rounds = 20;
     double fill = 0, empty = 0, clear = 0;
     for (int r = 0; r < Rounds; ++r) {

@@ -2,12 +2,14 @@
 
 #include <QFileDialog>
 
+#include <deque>
+
 namespace tarnel {
 
 namespace {
 
-std::optional<QString>& nextFileName() {
-    static std::optional<QString> next;
+std::deque<QString>& nextFileNames() {
+    static std::deque<QString> next;
     return next;
 }
 
@@ -37,9 +39,9 @@ void FileDialogs::configure(QFileDialog& dialog, bool save, const QString& lastN
 
 QString FileDialogs::choose(QWidget* parent, bool save, QString& lastName) {
     QString name;
-    if (nextFileName()) {
-        name = *nextFileName();
-        nextFileName().reset();
+    if (!nextFileNames().empty()) {
+        name = nextFileNames().front();
+        nextFileNames().pop_front();
     } else {
         QFileDialog dialog(parent);
         configure(dialog, save, lastName);
@@ -60,7 +62,7 @@ QString FileDialogs::getSaveFileName(QWidget* parent) {
 }
 
 void FileDialogs::setNextFileName(const QString& name) {
-    nextFileName() = name;
+    nextFileNames().push_back(name);
 }
 
 QString FileDialogs::lastOpenFileName() {
@@ -74,7 +76,7 @@ QString FileDialogs::lastSaveFileName() {
 void FileDialogs::forgetLastFileNames() {
     lastOpen().clear();
     lastSave().clear();
-    nextFileName().reset();
+    nextFileNames().clear();
 }
 
 } // namespace tarnel

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <optional>
-
 class QFileDialog;
 class QWidget;
 
@@ -19,6 +17,7 @@ public:
     static QString getSaveFileName(QWidget* parent);
 
     // Test seam: the next dialog returns this name without being shown; an empty name cancels.
+    // Names given in a row answer the dialogs in that order.
     static void setNextFileName(const QString& name);
 
     static QString lastOpenFileName();

@@ -11,4 +11,15 @@ int rememberedPortIndex(const std::vector<std::string>& names, const std::option
     return names[static_cast<std::size_t>(stored->COMI)] == stored->COM ? stored->COMI : 0;
 }
 
+std::string portEntryText(const PortInfo& port) {
+    return port.description.empty() ? port.name : port.name + " - " + port.description;
+}
+
+int preferredPortIndex(const std::vector<PortInfo>& ports) {
+    for (std::size_t i = 0; i < ports.size(); ++i)
+        if (ports[i].usb)
+            return static_cast<int>(i);
+    return ports.empty() ? -1 : 0;
+}
+
 } // namespace tarnel

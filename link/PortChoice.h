@@ -9,6 +9,22 @@
 
 namespace tarnel {
 
+// A port as the system knows it: the name it is opened and stored under ("ttyUSB0", "COM3"), what
+// the system says of it ("USB serial (CH340)"), and whether it sits on USB.
+struct PortInfo {
+    std::string name;
+    std::string description;
+    bool usb = false;
+    bool operator==(const PortInfo&) const = default;
+};
+
+// What the port list shows for a port: "ttyUSB0 - USB serial (CH340)", or the name alone.
+std::string portEntryText(const PortInfo& port);
+
+// The entry a first start selects, with nothing remembered: the first USB serial adapter, since a
+// built-in legacy port is rarely where the cable is; else the first entry; -1 when the list is empty.
+int preferredPortIndex(const std::vector<PortInfo>& ports);
+
 // The two stored values; a value not stored reads as the empty name and position -1.
 struct StoredPort {
     std::string COM;

@@ -50,15 +50,87 @@ bool naturalLess(const std::string& a, const std::string& b) {
     return a.size() - i < b.size() - j;
 }
 
-void addOnce(std::vector<std::string>& names, const std::string& name) {
-    if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
-        names.push_back(name);
+void addOnce(std::vector<PortInfo>& ports, PortInfo port) {
+    if (port.name.empty())
+        return;
+    for (const PortInfo& p : ports)
+        if (p.name == port.name)
+            return;
+    ports.push_back(std::move(port));
+}
+
+std::vector<std::string> namesOf(const std::vector<PortInfo>& ports) {
+    std::vector<std::string> names;
+    for (const PortInfo& p : ports)
+        names.push_back(p.name);
+    return names;
+}
+
+PortSource& portSource() {
+    static PortSource source;
+    return source;
+}
+
+QString firstLine(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.read(256)).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+// The chips of the usual USB serial adapters, by the kernel driver that serves them.
+QString chipOfDriver(const QString& driver) {
+    static const std::pair<const char*, const char*> chips[] = {
+        {"ch341-uart", "CH340"}, {"ftdi_sio", "FTDI"}, {"cp210x", "CP210x"},
+        {"pl2303", "PL2303"},    {"ch343", "CH343"},   {"ark3116", "ARK3116"},
+    };
+    for (const auto& [name, chip] : chips)
+        if (driver == QLatin1String(name))
+            return QString::fromUtf8(chip);
+    return {};
+}
+
+// What sysfs tells of a terminal's device: the USB device above it (its idVendor file marks it) with
+// its product name and the driver's chip, or the kind of a built-in or Bluetooth port.
+void describeFromSysfs(PortInfo& port, const QString& entryPath) {
+    const QString device = QFileInfo(entryPath + QLatin1String("/device")).canonicalFilePath();
+    const QString driver =
+        QFileInfo(QFileInfo(entryPath + QLatin1String("/device/driver")).symLinkTarget()).fileName();
+    QString usbDevice;
+    QDir up(device);
+    for (int level = 0; !device.isEmpty() && level < 4; ++level) {
+        if (QFileInfo::exists(up.filePath(QStringLiteral("idVendor")))) {
+            usbDevice = up.path();
+            break;
+        }
+        if (!up.cdUp())
+            break;
+    }
+    const QString name = QString::fromStdString(port.name);
+    if (!usbDevice.isEmpty()) {
+        port.usb = true;
+        QString what = chipOfDriver(driver);
+        if (what.isEmpty())
+            what = firstLine(usbDevice + QLatin1String("/product"));
+        if (what.isEmpty())
+            what = driver;
+        port.description =
+            what.isEmpty() ? std::string("USB serial") : "USB serial (" + what.toStdString() + ")";
+    } else if (name.startsWith(QLatin1String("rfcomm"))) {
+        port.description = "Bluetooth serial";
+    } else if (name.startsWith(QLatin1String("ttyS"))) {
+        port.description = "built-in serial port";
+    }
 }
 
 } // namespace
 
 std::vector<std::string> portNamesFromSysfs(const QString& ttyClassFolder) {
-    std::vector<std::string> names;
+    return namesOf(portsFromSysfs(ttyClassFolder));
+}
+
+std::vector<PortInfo> portsFromSysfs(const QString& ttyClassFolder) {
+    std::vector<PortInfo> ports;
     const QDir folder(ttyClassFolder);
     for (const QString& entry : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
         const QString path = folder.filePath(entry);
@@ -69,21 +141,35 @@ std::vector<std::string> portNamesFromSysfs(const QString& ttyClassFolder) {
         QFile type(path + QLatin1String("/type"));
         if (type.open(QIODevice::ReadOnly) && type.readAll().trimmed() == "0")
             continue; // a UART slot with no UART
-        addOnce(names, entry.toStdString());
+        PortInfo port{entry.toStdString(), {}, false};
+        describeFromSysfs(port, path);
+        addOnce(ports, std::move(port));
     }
-    std::sort(names.begin(), names.end(), naturalLess);
-    return names;
+    std::sort(ports.begin(), ports.end(),
+              [](const PortInfo& a, const PortInfo& b) { return naturalLess(a.name, b.name); });
+    return ports;
+}
+
+void setPortSourceForTesting(PortSource source) {
+    portSource() = std::move(source);
+}
+
+std::vector<PortInfo> systemPorts() {
+    if (portSource())
+        return portSource()();
+#ifdef Q_OS_LINUX
+    return portsFromSysfs(QStringLiteral("/sys/class/tty"));
+#else
+    std::vector<PortInfo> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        addOnce(ports, PortInfo{info.portName().toStdString(), info.description().toStdString(),
+                                info.hasVendorIdentifier()});
+    return ports;
+#endif
 }
 
 std::vector<std::string> systemPortNames() {
-#ifdef Q_OS_LINUX
-    return portNamesFromSysfs(QStringLiteral("/sys/class/tty"));
-#else
-    std::vector<std::string> names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        addOnce(names, info.portName().toStdString());
-    return names;
-#endif
+    return namesOf(systemPorts());
 }
 
 std::vector<std::string> portChoices() {

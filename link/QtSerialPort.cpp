@@ -9,6 +9,8 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace tarnel {
@@ -31,13 +33,32 @@ void clearSystemError() {
 #endif
 }
 
-bool isPermissionError(int errorNumber) {
+// Why an open failed, as far as it matters to the user: another program holds the device, or the
+// system denies this user access to it.
+enum class OpenRefusal { Other, InUse, PermissionDenied };
+
 #ifdef Q_OS_WIN
-    return errorNumber == ERROR_ACCESS_DENIED;
-#else
-    return errorNumber == EACCES || errorNumber == EPERM;
-#endif
+OpenRefusal refusalOf(int errorNumber, QSerialPort::SerialPortError, const QString&) {
+    // Windows opens a COM port for one program at a time and refuses the next with "access denied".
+    if (errorNumber == ERROR_ACCESS_DENIED || errorNumber == ERROR_SHARING_VIOLATION)
+        return OpenRefusal::InUse;
+    return OpenRefusal::Other;
 }
+#else
+OpenRefusal refusalOf(int errorNumber, QSerialPort::SerialPortError error, const QString& device) {
+    // A device opened with TIOCEXCL or flock by another program refuses with EBUSY (EWOULDBLOCK).
+    if (errorNumber == EBUSY || errorNumber == EWOULDBLOCK)
+        return OpenRefusal::InUse;
+    // QSerialPort reports a lock file held by another program as a permission error too, with no
+    // system error of its own behind it: the device itself is open to this user then.
+    if (error == QSerialPort::PermissionError || errorNumber == EACCES || errorNumber == EPERM) {
+        const QByteArray path = device.toLocal8Bit();
+        return ::access(path.constData(), R_OK | W_OK) == 0 ? OpenRefusal::InUse
+                                                            : OpenRefusal::PermissionDenied;
+    }
+    return OpenRefusal::Other;
+}
+#endif
 
 #ifdef Q_OS_UNIX
 // QSerialPort takes a bare name as a device under /dev and a path as it is.
@@ -51,6 +72,11 @@ QString deviceLocation(const std::string& name) {
 
 std::string deviceNotFoundMessage(const std::string& name) {
     return "Specified device not found (" + name + ").";
+}
+
+std::string inUseMessage(const std::string& name, int errorNumber, const std::string& systemText) {
+    return "Can't open specified device " + name + " (Error " + std::to_string(errorNumber) + ", " +
+           systemText + ")\n" + name + " is in use by another program";
 }
 
 std::string cannotOpenMessage(const std::string& name, int errorNumber, const std::string& systemText,
@@ -105,10 +131,18 @@ std::optional<std::string> QtSerialPort::open(const std::string& name) {
         const std::string text = m_port.errorString().toStdString();
         if (error == QSerialPort::DeviceNotFoundError)
             return deviceNotFoundMessage(name);
+#ifdef Q_OS_UNIX
+        const OpenRefusal refusal = refusalOf(errorNumber, error, deviceLocation(name));
+        if (refusal == OpenRefusal::InUse && errorNumber != EBUSY && errorNumber != EWOULDBLOCK)
+            return inUseMessage(name, EBUSY, std::strerror(EBUSY)); // a lock file: errno says nothing
+#else
+        const OpenRefusal refusal = refusalOf(errorNumber, error, QString());
+#endif
         // The system's error number where there is one, otherwise Qt's code for the failure.
         const int number = errorNumber != 0 ? errorNumber : static_cast<int>(error);
-        return cannotOpenMessage(name, number, text,
-                                 isPermissionError(errorNumber) || error == QSerialPort::PermissionError);
+        if (refusal == OpenRefusal::InUse)
+            return inUseMessage(name, number, text);
+        return cannotOpenMessage(name, number, text, refusal == OpenRefusal::PermissionDenied);
     }
     // Linux raises DTR and RTS on open; the dialer wants both off. A pseudo-terminal has no modem
     // lines and refuses with "unsupported operation", which is harmless.

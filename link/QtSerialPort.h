@@ -16,6 +16,9 @@ namespace tarnel {
 std::string deviceNotFoundMessage(const std::string& name);
 std::string cannotOpenMessage(const std::string& name, int errorNumber, const std::string& systemText,
                               bool permissionDenied);
+// A device that another program holds (a lock, TIOCEXCL, or on Windows an open handle) says so,
+// with no hint about access rights, which would send the user the wrong way.
+std::string inUseMessage(const std::string& name, int errorNumber, const std::string& systemText);
 
 class QtSerialPort : public SerialPort {
 public:

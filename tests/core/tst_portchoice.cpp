@@ -1,4 +1,5 @@
-// The start-up's choice of the remembered port.
+// The start-up's choice of the remembered port, the port preferred with nothing remembered, and
+// an entry's text.
 #include "link/PortChoice.h"
 
 #include <QtTest>
@@ -13,6 +14,9 @@ class TestPortChoice : public QObject {
 private slots:
     void rememberedPortIndex_data();
     void rememberedPortIndex();
+    void preferredPortIndex_data();
+    void preferredPortIndex();
+    void entryText();
 };
 
 void TestPortChoice::rememberedPortIndex_data() {
@@ -48,6 +52,35 @@ void TestPortChoice::rememberedPortIndex() {
     for (const QString& n : names)
         list.push_back(n.toStdString());
     QCOMPARE(tarnel::rememberedPortIndex(list, stored), index);
+}
+
+void TestPortChoice::preferredPortIndex_data() {
+    QTest::addColumn<QStringList>("ports"); // a trailing "*" marks a USB port
+    QTest::addColumn<int>("index");
+    QTest::newRow("none") << QStringList() << -1;
+    QTest::newRow("built-in only") << QStringList{"ttyS0", "ttyS1"} << 0;
+    QTest::newRow("USB after built-in") << QStringList{"ttyS0", "ttyS1", "ttyUSB0*"} << 2;
+    QTest::newRow("the first USB") << QStringList{"ttyS0", "ttyACM0*", "ttyUSB0*"} << 1;
+    QTest::newRow("USB first") << QStringList{"COM3*", "COM1"} << 0;
+}
+
+void TestPortChoice::preferredPortIndex() {
+    QFETCH(QStringList, ports);
+    QFETCH(int, index);
+    std::vector<PortInfo> list;
+    for (QString p : ports) {
+        const bool usb = p.endsWith('*');
+        p.remove('*');
+        list.push_back({p.toStdString(), "", usb});
+    }
+    QCOMPARE(tarnel::preferredPortIndex(list), index);
+}
+
+void TestPortChoice::entryText() {
+    QCOMPARE(portEntryText({"ttyUSB0", "USB serial (CH340)", true}),
+             std::string("ttyUSB0 - USB serial (CH340)"));
+    QCOMPARE(portEntryText({"COM3", "USB-SERIAL CH340", true}), std::string("COM3 - USB-SERIAL CH340"));
+    QCOMPARE(portEntryText({"ttyS0", "", false}), std::string("ttyS0"));
 }
 
 QTEST_APPLESS_MAIN(TestPortChoice)

@@ -17,6 +17,7 @@ class TestPortList : public QObject {
 private slots:
     void sysfs_data();
     void sysfs();
+    void descriptions();
     void choicesEndWithTheDemoDialer();
 };
 
@@ -71,6 +72,46 @@ void TestPortList::sysfs() {
     for (const std::string& n : portNamesFromSysfs(root.filePath("class")))
         got << QString::fromStdString(n);
     QCOMPARE(got, names);
+}
+
+// What the sysfs tree tells of each port, laid out as the kernel does: the class entry links to the
+// terminal's device, whose "device" links to the port's parent; USB devices carry idVendor.
+void TestPortList::descriptions() {
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    auto mk = [&](const QString& p) { return QDir().mkpath(root.filePath(p)); };
+    auto put = [&](const QString& p, const QByteArray& text) {
+        QFile f(root.filePath(p));
+        return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+    };
+    auto link = [&](const QString& target, const QString& at) {
+        return QFile::link(root.filePath(target), root.filePath(at));
+    };
+    QVERIFY(mk("class") && mk("drivers/ch341-uart") && mk("drivers/cdc_acm") && mk("drivers/serial8250"));
+    // ttyUSB0: a CH340 adapter; the usb-serial port under the interface under the USB device.
+    QVERIFY(mk("devices/usb1/1-1/1-1:1.0/ttyUSB0/tty/ttyUSB0"));
+    QVERIFY(put("devices/usb1/1-1/idVendor", "1a86\n") && put("devices/usb1/1-1/product", "USB Serial\n"));
+    QVERIFY(link("drivers/ch341-uart", "devices/usb1/1-1/1-1:1.0/ttyUSB0/driver"));
+    QVERIFY(link("devices/usb1/1-1/1-1:1.0/ttyUSB0", "devices/usb1/1-1/1-1:1.0/ttyUSB0/tty/ttyUSB0/device"));
+    QVERIFY(link("devices/usb1/1-1/1-1:1.0/ttyUSB0/tty/ttyUSB0", "class/ttyUSB0"));
+    // ttyACM0: a board speaking CDC ACM, known by its product name.
+    QVERIFY(mk("devices/usb1/1-2/1-2:1.0/tty/ttyACM0"));
+    QVERIFY(put("devices/usb1/1-2/idVendor", "2341\n") && put("devices/usb1/1-2/product", "Uno R3\n"));
+    QVERIFY(link("drivers/cdc_acm", "devices/usb1/1-2/1-2:1.0/driver"));
+    QVERIFY(link("devices/usb1/1-2/1-2:1.0", "devices/usb1/1-2/1-2:1.0/tty/ttyACM0/device"));
+    QVERIFY(link("devices/usb1/1-2/1-2:1.0/tty/ttyACM0", "class/ttyACM0"));
+    // ttyS0: a built-in UART.
+    QVERIFY(mk("devices/pnp0/00:01/tty/ttyS0"));
+    QVERIFY(put("devices/pnp0/00:01/tty/ttyS0/type", "4\n"));
+    QVERIFY(link("drivers/serial8250", "devices/pnp0/00:01/driver"));
+    QVERIFY(link("devices/pnp0/00:01", "devices/pnp0/00:01/tty/ttyS0/device"));
+    QVERIFY(link("devices/pnp0/00:01/tty/ttyS0", "class/ttyS0"));
+
+    QStringList got;
+    for (const PortInfo& p : portsFromSysfs(root.filePath("class")))
+        got << QString::fromStdString(p.name + "|" + p.description + (p.usb ? "|usb" : ""));
+    QCOMPARE(got, (QStringList{"ttyACM0|USB serial (Uno R3)|usb", "ttyS0|built-in serial port",
+                               "ttyUSB0|USB serial (CH340)|usb"}));
 }
 
 void TestPortList::choicesEndWithTheDemoDialer() {

@@ -54,6 +54,7 @@ private slots:
     void receiveNeverRunsInsideWrite();
     void openFailures_data();
     void openFailures();
+    void inUseByAnotherPort();
     void permissionHint_data();
     void permissionHint();
     void farEndGoneIsAFailure();
@@ -188,6 +189,26 @@ void TestQtSerialPort::openFailures() {
     QVERIFY(error);
     QCOMPARE(QString::fromStdString(*error), message);
     QVERIFY(!port.isOpen());
+}
+
+// A terminal held by another port (QSerialPort's lock) says so, and does not send the user to the
+// dialout group; once the holder lets go it opens.
+void TestQtSerialPort::inUseByAnotherPort() {
+    PtyPair pty;
+    QVERIFY(pty.isValid());
+    QtSerialPort holder;
+    QVERIFY(!holder.open(pty.slavePath()));
+    QtSerialPort second;
+    const auto error = second.open(pty.slavePath());
+    QVERIFY(error);
+    QCOMPARE(QString::fromStdString(*error),
+             QString("Can't open specified device %1 (Error %2, %3)\n%1 is in use by another program")
+                 .arg(QString::fromStdString(pty.slavePath()))
+                 .arg(EBUSY)
+                 .arg(QString::fromLocal8Bit(std::strerror(EBUSY))));
+    QVERIFY(!second.isOpen());
+    holder.close();
+    QVERIFY(!second.open(pty.slavePath()));
 }
 
 void TestQtSerialPort::permissionHint_data() {

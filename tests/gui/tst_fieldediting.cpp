@@ -8,6 +8,7 @@
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
 #include "app/TfHlavny.h"
+#include "app/form/Clear.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -551,7 +552,8 @@ void TestFieldEditing::typingAndPasteLimits() {
     }
     QCOMPARE(shownText(f), more.left(limit));
     QCOMPARE(win->model(n), more.left(limit));
-    win->w.btnVycistitClick();
+    clearSettings(
+        win->w.settings()); // the form only: Clear's question about unsaved work is not under test here
 }
 
 // ---- editing keys in the SMS texts ----

@@ -1,5 +1,6 @@
 // The main window as the user meets it: initial states, typing, tooltips, focus order, spin keys,
 // Clear, the radio pairs and the hidden settings, offscreen.
+#include "app/Dialogs.h"
 #include "app/PageControl.h"
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
@@ -144,15 +145,17 @@ void TestMainWindow::initialStates() {
     QCOMPARE(w.PageControl1->tabText(w.PageControl1->currentIndex()), QStringLiteral("1st input"));
     QCOMPARE(w.PageControl2->tabText(w.PageControl2->currentIndex()), QStringLiteral("1st output"));
     QCOMPARE(w.PageControl3->tabText(w.PageControl3->currentIndex()), QStringLiteral("1st output - ringing"));
-    // The system's ports then the demo dialer; nothing remembered, so the first entry.
-    QCOMPARE(w.comboPort->count(), int(portChoices().size()));
-    QCOMPARE(w.comboPort->itemText(w.comboPort->count() - 1), QString(DemoPortName));
-    QCOMPARE(w.comboPort->currentIndex(), 0);
+    // The system's ports, the demo dialer and "Other..."; nothing remembered, so the first USB
+    // adapter, or the first entry.
+    QCOMPARE(w.comboPort->count(), int(portChoices().size()) + 1);
+    QCOMPARE(w.comboPort->itemText(w.comboPort->count() - 2), QString(DemoPortName));
+    QCOMPARE(w.comboPort->itemText(w.comboPort->count() - 1), QStringLiteral("Other..."));
+    QCOMPARE(w.comboPort->currentIndex(), std::max(0, preferredPortIndex(systemPorts())));
 }
 
 void TestMainWindow::windowFrame() {
     TfHlavny w;
-    QCOMPARE(w.windowTitle(), QStringLiteral("Programmer for Tarnel"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("[*]Untitled - Programmer for Tarnel"));
     const Qt::WindowFlags flags = w.windowFlags();
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowSystemMenuHint);
@@ -606,6 +609,7 @@ void TestMainWindow::clearButton() {
     s.setText("MemoDTMFZAP2", "123");
     s.setChecked("rbVST1_2", true);
     s.setChecked("rbVST2_1", false);
+    Dialogs::setNextAnswer(QMessageBox::Discard); // "Save changes to Untitled?"
     QTest::mouseClick(w.btnVycistit, Qt::LeftButton);
     for (int k = 1; k <= 8; ++k) {
         QWidget* c = w.settingWidget("editTCZSSMS_" + std::to_string(k));

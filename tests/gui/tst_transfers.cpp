@@ -362,7 +362,7 @@ void TestTransfers::portChoiceIsRemembered() {
     Messages messages;
     Programmer p;
     const int demo = p.window.comboPort->findText(DemoPortName);
-    QCOMPARE(demo, p.window.comboPort->count() - 1);
+    QCOMPARE(demo, p.window.comboPort->count() - 2); // before "Other..."
     QCOMPARE(PortStore::read(), std::optional(StoredPort{}));
 
     p.window.comboPort->setCurrentIndex(demo);
@@ -385,7 +385,7 @@ void TestTransfers::startupSelectsRememberedPort() {
     QVERIFY(PortStore::write(StoredPort{DemoPortName, demo}));
     {
         Programmer p;
-        QCOMPARE(p.window.comboPort->count(), int(names.size()));
+        QCOMPARE(p.window.comboPort->count(), int(names.size()) + 1); // and "Other..."
         QCOMPARE(p.window.comboPort->currentIndex(), demo);
         QVERIFY2(!p.window.VaComm.isOpen(), "selecting at start-up opens nothing");
     }
