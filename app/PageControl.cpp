@@ -30,6 +30,7 @@ int PageControl::addPage(QWidget* page, const QString& caption) {
     m_captions.push_back(caption);
     const int index = m_stack->addWidget(page);
     layoutTabs();
+    updateGeometry();
     return index;
 }
 
@@ -52,6 +53,18 @@ void PageControl::setCurrentIndex(int index) {
 
 QRect PageControl::tabRect(int index) const {
     return index >= 0 && index < count() ? m_tabRects[static_cast<std::size_t>(index)] : QRect();
+}
+
+QSize PageControl::sizeHint() const {
+    int tabs = 4; // the tab row's inset, as layoutTabs leaves it
+    for (int i = 0; i < count(); ++i)
+        tabs += tabSize(i).width();
+    const QSize page = m_stack->sizeHint().expandedTo(m_stack->minimumSizeHint());
+    return {std::max(tabs, page.width() + 2 * FrameWidth), tabHeight() + page.height() + 2 * FrameWidth};
+}
+
+QSize PageControl::minimumSizeHint() const {
+    return sizeHint();
 }
 
 QSize PageControl::tabSize(int index) const {
@@ -202,8 +215,10 @@ void PageControl::resizeEvent(QResizeEvent* event) {
 }
 
 void PageControl::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         layoutTabs();
+        updateGeometry();
+    }
     QWidget::changeEvent(event);
 }
 

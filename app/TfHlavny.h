@@ -17,6 +17,7 @@
 #include <vector>
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -32,6 +33,9 @@ class TfHlavny : public QWidget {
 public:
     explicit TfHlavny(QWidget* parent = nullptr);
     ~TfHlavny() override;
+
+    // The size the window's content needs in the current font; the window opens at it.
+    QSize sizeHint() const override;
 
     // The settings form. Write through settings().setText / setChecked: the window follows. The
     // window owns the model's listener; do not replace it.
@@ -94,6 +98,7 @@ private:
     void buildFrame();
     void buildSettings();
     void buildCommands();
+    void fitToScreen();
     QWidget* pageOf(Place place) const;
     void refresh(int index);
     void userEdited(int index, const QString& text);
@@ -103,6 +108,8 @@ private:
     std::vector<QWidget*> m_widgets;              // by inventory index
     std::vector<QLabel*> m_labels;                // by inventory index
     std::vector<QWidget*> m_pages;                // by Place
+    std::vector<QGridLayout*> m_grids;            // by Place: the page's grid
+    QWidget* m_content = nullptr;                 // everything but the scroll area around it
     bool m_shownOnce = false;
 };
 

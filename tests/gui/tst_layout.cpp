@@ -1,0 +1,224 @@
+// The main window's layout in the user's font: under several families and sizes every page shows
+// its controls side by side without overlap, every caption has the room its text needs, every
+// control lies on its page, and the window opens at a size that fits a small laptop screen.
+#include "app/PageControl.h"
+#include "app/TfHlavny.h"
+#include "app/form/SettingsInventory.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tarnel;
+
+namespace {
+
+QRect rectIn(const QWidget* w, const QWidget* ancestor) {
+    return {w->mapTo(ancestor, QPoint(0, 0)), w->size()};
+}
+
+// A caption as the user sees it: the mnemonic's '&' takes no room.
+QStringList shownLines(const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    shown.remove(QLatin1Char('&'));
+    shown.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return shown.split(QLatin1Char('\n'));
+}
+
+// The first fault of a label whose text does not fit its room; empty when it fits.
+QString labelFault(const QLabel* label) {
+    const QFontMetrics fm = label->fontMetrics();
+    const QRect room = label->contentsRect();
+    const QStringList lines = shownLines(label->text());
+    for (const QString& line : lines)
+        if (fm.horizontalAdvance(line) > room.width())
+            return QStringLiteral("\"%1\" needs %2 px, has %3")
+                .arg(line)
+                .arg(fm.horizontalAdvance(line))
+                .arg(room.width());
+    const int height = static_cast<int>(lines.size()) * fm.height();
+    if (height > room.height())
+        return QStringLiteral("\"%1\" needs %2 px high, has %3")
+            .arg(label->text())
+            .arg(height)
+            .arg(room.height());
+    return {};
+}
+
+} // namespace
+
+class TestLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void everyPageFits_data();
+    void everyPageFits();
+    void opensAtItsSize();
+    void largerWindowLeavesArrangement();
+
+private:
+    QFont m_defaultFont;
+};
+
+void TestLayout::initTestCase() {
+    m_defaultFont = QApplication::font();
+    // The offscreen platform cannot raise the tooltip window and says so each time.
+    static QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (!message.contains(QStringLiteral("propagateSizeHints")))
+                previous(type, context, message);
+        });
+}
+
+void TestLayout::cleanup() {
+    QApplication::setFont(m_defaultFont);
+}
+
+void TestLayout::everyPageFits_data() {
+    QTest::addColumn<QString>("family"); // "" keeps the platform's font
+    QTest::addColumn<int>("points");     // 0 keeps its size
+    QTest::newRow("system font") << QString() << 0;
+    QTest::newRow("DejaVu Sans 9") << "DejaVu Sans" << 9;
+    QTest::newRow("DejaVu Sans 10") << "DejaVu Sans" << 10;
+    QTest::newRow("DejaVu Serif 10") << "DejaVu Serif" << 10;
+    QTest::newRow("Liberation Serif 11") << "Liberation Serif" << 11;
+    QTest::newRow("DejaVu Sans 12") << "DejaVu Sans" << 12;
+    QTest::newRow("DejaVu Sans 14") << "DejaVu Sans" << 14;
+    QTest::newRow("Liberation Sans 14") << "Liberation Sans" << 14;
+}
+
+void TestLayout::everyPageFits() {
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    QFont font = m_defaultFont;
+    if (!family.isEmpty())
+        font.setFamily(family);
+    if (points > 0)
+        font.setPointSize(points);
+    QApplication::setFont(font);
+    if (!family.isEmpty())
+        QVERIFY2(QFontInfo(QApplication::font()).family() == family,
+                 qPrintable(family + QStringLiteral(" is not installed (tools/packages.txt)")));
+
+    TfHlavny w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // Group titles, buttons and the port row have their room.
+    for (QGroupBox* box : {w.GroupBox1, w.GroupBox4, w.GroupBox5, w.GroupBox6})
+        QVERIFY2(box->fontMetrics().horizontalAdvance(box->title()) < box->width(), qPrintable(box->title()));
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+        QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName()));
+        QVERIFY2(b->height() >= b->sizeHint().height(), qPrintable(b->objectName()));
+    }
+    QWidget* content = w.findChild<QWidget*>(QStringLiteral("content"));
+    QVERIFY(content);
+    const QList<QWidget*> frame = {static_cast<QWidget*>(w.GroupBox1),
+                                   w.GroupBox4,
+                                   w.GroupBox5,
+                                   w.GroupBox6,
+                                   w.comboPort,
+                                   w.btnVycistit,
+                                   w.btnUlozit,
+                                   w.btnOtvorit,
+                                   w.btnNacitat,
+                                   w.btnOdoslat};
+    for (QWidget* a : frame) {
+        QVERIFY2(content->rect().contains(rectIn(a, content)), qPrintable(a->objectName()));
+        for (QWidget* b : frame)
+            if (a != b)
+                QVERIFY2(!rectIn(a, content).intersects(rectIn(b, content)),
+                         qPrintable(a->objectName() + QStringLiteral(" overlaps ") + b->objectName()));
+    }
+
+    // Every page in front in turn: the status group is a page of its own.
+    std::vector<std::pair<PageControl*, int>> pages = {{nullptr, 0}};
+    for (PageControl* pc : {w.PageControl1, w.PageControl2, w.PageControl3}) {
+        for (int i = 0; i < pc->count(); ++i) {
+            pages.emplace_back(pc, i);
+            // Every tab in one row, inside its control, with room for its caption.
+            const QRect tab = pc->tabRect(i);
+            QVERIFY2(pc->rect().contains(tab), qPrintable(pc->tabText(i)));
+            QVERIFY2(pc->fontMetrics().horizontalAdvance(pc->tabText(i)) <= tab.width(),
+                     qPrintable(pc->tabText(i)));
+        }
+        QCOMPARE(pc->rowCount(), 1);
+    }
+    for (const auto& [pc, index] : pages) {
+        QWidget* page = w.GroupBox4;
+        if (pc) {
+            pc->setCurrentIndex(index);
+            page = pc->page(index);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return page->isVisible(); }));
+        const QString where = pc ? pc->tabText(index) : w.GroupBox4->title();
+        QList<QWidget*> shown;
+        for (QWidget* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->isVisibleTo(page))
+                shown.append(c);
+        QVERIFY2(shown.size() >= 6, qPrintable(where));
+        const QRect inside = pc ? page->rect() : page->contentsRect();
+        for (qsizetype a = 0; a < shown.size(); ++a) {
+            QWidget* c = shown[a];
+            const QString name =
+                where + QStringLiteral(": ") +
+                (c->objectName().isEmpty() ? static_cast<QLabel*>(c)->text() : c->objectName());
+            QVERIFY2(inside.contains(c->geometry()), qPrintable(name + QStringLiteral(" off its page")));
+            if (auto* label = qobject_cast<QLabel*>(c)) {
+                const QString fault = labelFault(label);
+                QVERIFY2(fault.isEmpty(), qPrintable(name + QStringLiteral(": ") + fault));
+            } else {
+                QVERIFY2(c->width() >= c->minimumSizeHint().width(), qPrintable(name));
+            }
+            for (qsizetype b = a + 1; b < shown.size(); ++b)
+                QVERIFY2(!c->geometry().intersects(shown[b]->geometry()),
+                         qPrintable(name + QStringLiteral(" overlaps ") + shown[b]->objectName() +
+                                    QLatin1Char(' ') +
+                                    (qobject_cast<QLabel*>(shown[b]) ? static_cast<QLabel*>(shown[b])->text()
+                                                                     : QString())));
+        }
+    }
+}
+
+void TestLayout::opensAtItsSize() {
+    TfHlavny w;
+    // Room for a title bar and a frame on a 1366 x 768 screen at 100 %.
+    const QSize hint = w.sizeHint();
+    QVERIFY2(hint.width() <= 1366 - 16 && hint.height() <= 768 - 48,
+             qPrintable(QStringLiteral("%1 x %2").arg(hint.width()).arg(hint.height())));
+    QCOMPARE(w.size(), hint);
+    // The frame stays sizeable.
+    QVERIFY(w.minimumWidth() < hint.width() && w.maximumWidth() > hint.width());
+}
+
+void TestLayout::largerWindowLeavesArrangement() {
+    TfHlavny w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QList<QWidget*> watched = {static_cast<QWidget*>(w.GroupBox1),
+                                     w.GroupBox4,
+                                     w.GroupBox5,
+                                     w.GroupBox6,
+                                     w.btnOdoslat,
+                                     w.comboPort,
+                                     w.settingWidget("editPOV1_64"),
+                                     w.settingWidget("memoSMSV1")};
+    std::vector<QRect> before;
+    for (QWidget* c : watched)
+        before.push_back(rectIn(c, &w));
+    w.resize(w.size() + QSize(300, 200));
+    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents();
+    for (qsizetype i = 0; i < watched.size(); ++i)
+        QCOMPARE(rectIn(watched[i], &w), before[static_cast<std::size_t>(i)]);
+}
+
+QTEST_MAIN(TestLayout)
+#include "tst_layout.moc"
