@@ -46,6 +46,7 @@ const QColor YellowColour(255, 255, 223);
 const QColor BlueColour(223, 223, 255);
 const QColor clWindow(255, 255, 255);
 const QColor clBtnFace(212, 208, 200);
+const QColor ButtonFace(239, 239, 239);
 
 // Room between neighbouring controls and around a page's contents, in pixels of the user's font
 // and scale; the controls themselves take the size their text needs.
@@ -59,22 +60,36 @@ QString qs(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
+// Text on the fixed pale colours is dark whatever the desktop's palette (a dark one has light
+// text); disabled text is a mid grey that still reads as disabled on every one of them.
+const QColor TextColour(0, 0, 0);
+const QColor DisabledTextColour(120, 120, 120);
+
+void setTextColours(QPalette& p, QPalette::ColorRole role) {
+    p.setColor(QPalette::Active, role, TextColour);
+    p.setColor(QPalette::Inactive, role, TextColour);
+    p.setColor(QPalette::Disabled, role, DisabledTextColour);
+}
+
 void setBackground(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, colour);
+    setTextColours(p, QPalette::WindowText);
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
 
-// clWindow or clBtnFace, whether the entry is enabled or not.
+// clWindow or clBtnFace, whether the entry is enabled or not, with dark text on either.
 void setEntryColour(QWidget* w, bool grey) {
     const QColor& colour = grey ? clBtnFace : clWindow;
     QPalette p = w->palette();
     if (p.color(QPalette::Active, QPalette::Base) == colour &&
-        p.color(QPalette::Disabled, QPalette::Base) == colour)
+        p.color(QPalette::Disabled, QPalette::Base) == colour &&
+        p.color(QPalette::Active, QPalette::Text) == TextColour)
         return;
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         p.setColor(group, QPalette::Base, colour);
+    setTextColours(p, QPalette::Text);
     w->setPalette(p);
 }
 
@@ -119,8 +134,10 @@ QPushButton* makeButton(const char* name, const char* caption, const char* hint,
             font.setPixelSize(qRound(font.pixelSize() * scale));
     }
     button->setFont(font);
+    // The caption colours are chosen for a light button face: keep one under a dark palette too.
     QPalette p = button->palette();
     p.setColor(QPalette::ButtonText, colour);
+    p.setColor(QPalette::Button, ButtonFace);
     button->setPalette(p);
     return button;
 }
@@ -300,6 +317,7 @@ void TfHlavny::buildSettings() {
             auto* spin = new SpinField(s.maxLength, s.spinMax, page);
             connect(spin, &SpinField::edited, this, [this, i](const QString& text) { userEdited(i, text); });
             spin->setFixedWidth(spinWidth(spin, s.maxLength));
+            setEntryColour(spin, false);
             w = spin;
             break;
         }
@@ -307,6 +325,7 @@ void TfHlavny::buildSettings() {
             auto* radio = new QRadioButton(qs(s.label), page);
             // The model owns the pair: both buttons of an input may be unchecked (a file can say so).
             radio->setAutoExclusive(false);
+            setEntryColour(radio, false); // a light indicator on the pale page in any palette
             connect(radio, &QRadioButton::clicked, this, [this, i] {
                 m_settings.setChecked(i, true);
                 refresh(i); // clicking a checked button leaves it checked

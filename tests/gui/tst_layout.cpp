@@ -3,6 +3,7 @@
 // control lies on its page, and the window opens at a size that fits a small laptop screen.
 #include "app/PageControl.h"
 #include "app/TfHlavny.h"
+#include "app/form/Settings.h"
 #include "app/form/SettingsInventory.h"
 
 #include <QApplication>
@@ -12,7 +13,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+
+#include <cmath>
 
 using namespace tarnel;
 
@@ -51,6 +55,40 @@ QString labelFault(const QLabel* label) {
     return {};
 }
 
+// WCAG 2 relative luminance and contrast ratio.
+double luminance(const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A desktop's dark palette: light text on dark faces.
+QPalette darkPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(45, 45, 45));
+    p.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    p.setColor(QPalette::Base, QColor(30, 30, 30));
+    p.setColor(QPalette::AlternateBase, QColor(50, 50, 50));
+    p.setColor(QPalette::Text, QColor(235, 235, 235));
+    p.setColor(QPalette::Button, QColor(55, 55, 55));
+    p.setColor(QPalette::ButtonText, QColor(235, 235, 235));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(130, 130, 130));
+    return p;
+}
+
+// The colour an area is painted in: the nearest ancestor (or itself) that fills its background.
+QColor areaColour(const QWidget* w) {
+    for (const QWidget* a = w; a; a = a->parentWidget())
+        if (a->autoFillBackground())
+            return a->palette().color(QPalette::Window);
+    return w->palette().color(QPalette::Window);
+}
+
 } // namespace
 
 class TestLayout : public QObject {
@@ -62,13 +100,17 @@ private slots:
     void everyPageFits();
     void opensAtItsSize();
     void largerWindowLeavesArrangement();
+    void coloursReadable_data();
+    void coloursReadable();
 
 private:
     QFont m_defaultFont;
+    QPalette m_defaultPalette;
 };
 
 void TestLayout::initTestCase() {
     m_defaultFont = QApplication::font();
+    m_defaultPalette = QApplication::palette();
     // The offscreen platform cannot raise the tooltip window and says so each time.
     static QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -79,6 +121,7 @@ void TestLayout::initTestCase() {
 
 void TestLayout::cleanup() {
     QApplication::setFont(m_defaultFont);
+    QApplication::setPalette(m_defaultPalette);
 }
 
 void TestLayout::everyPageFits_data() {
@@ -218,6 +261,69 @@ void TestLayout::largerWindowLeavesArrangement() {
     QCoreApplication::sendPostedEvents();
     for (qsizetype i = 0; i < watched.size(); ++i)
         QCOMPARE(rectIn(watched[i], &w), before[static_cast<std::size_t>(i)]);
+}
+
+void TestLayout::coloursReadable_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light palette") << false;
+    QTest::newRow("dark palette") << true;
+}
+
+void TestLayout::coloursReadable() {
+    QFETCH(bool, dark);
+    if (dark)
+        QApplication::setPalette(darkPalette());
+    TfHlavny w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The column colours stay.
+    QCOMPARE(areaColour(w.GroupBox1), QColor(255, 225, 230));
+    QCOMPARE(areaColour(w.GroupBox4), QColor(255, 255, 223));
+    QCOMPARE(areaColour(w.GroupBox5), QColor(223, 223, 255));
+    QCOMPARE(areaColour(w.GroupBox6), QColor(223, 223, 255));
+    QCOMPARE(areaColour(w.PageControl3->page(0)), QColor(223, 223, 255));
+    QCOMPARE(areaColour(w.comboPort->parentWidget()), QColor(221, 255, 238));
+
+    // Captions, group titles, tab captions and the input-type buttons read on their area.
+    QList<QWidget*> onArea;
+    for (QLabel* l : w.findChildren<QLabel*>())
+        onArea.append(l);
+    for (QGroupBox* b : w.findChildren<QGroupBox*>())
+        onArea.append(b);
+    for (PageControl* pc : w.findChildren<PageControl*>())
+        onArea.append(pc);
+    for (QRadioButton* r : w.findChildren<QRadioButton*>())
+        onArea.append(r);
+    for (QWidget* c : onArea) {
+        const double ratio =
+            contrast(c->palette().color(QPalette::Active, QPalette::WindowText), areaColour(c));
+        QVERIFY2(ratio >= 4.5, qPrintable(c->objectName() + QStringLiteral(" %1").arg(ratio)));
+    }
+    // Entries: enabled text reads on white; a disabled entry is clBtnFace with a text of its own grey.
+    for (int i = 0; i < Settings::count(); ++i) {
+        QWidget* c = w.settingWidget(i);
+        const SettingKind kind = Settings::info(i).kind;
+        if (kind == SettingKind::RadioButton || !c->isVisibleTo(&w))
+            continue;
+        const QPalette p = c->palette();
+        const QColor base = p.color(c->isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base);
+        if (c->isEnabled()) {
+            QCOMPARE(base, QColor(255, 255, 255));
+            QVERIFY2(contrast(p.color(QPalette::Active, QPalette::Text), base) >= 4.5,
+                     Settings::info(i).name.c_str());
+        } else {
+            QCOMPARE(base, QColor(212, 208, 200));
+            QVERIFY(p.color(QPalette::Disabled, QPalette::Text) != p.color(QPalette::Active, QPalette::Text));
+        }
+    }
+    // The buttons' caption colours stand on a light face in either palette.
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        QVERIFY2(contrast(b->palette().color(QPalette::ButtonText), b->palette().color(QPalette::Button)) >=
+                     3.0,
+                 qPrintable(b->objectName()));
+    if (qEnvironmentVariableIsSet("TARNEL_LAYOUT_GRAB"))
+        w.grab().save(qEnvironmentVariable("TARNEL_LAYOUT_GRAB") +
+                      (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
 }
 
 QTEST_MAIN(TestLayout)
