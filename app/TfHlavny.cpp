@@ -16,10 +16,13 @@
 #include "link/TfNacitat.h"
 #include "link/TfOdoslat.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +35,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <tuple>
@@ -119,6 +123,40 @@ int spinWidth(QAbstractSpinBox* spin, int chars) {
     return spin->style()->sizeFromContents(QStyle::CT_SpinBox, &opt, text, spin).width();
 }
 
+// One button of an input's pair. The pair is one Tab stop (the checked button, or the first when a
+// file left both unchecked), and the arrow keys move to the other button and check it, as a radio
+// group does; the model owns the checking, through the click.
+class InputTypeButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+    QRadioButton* partner = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (partner && partner->isEnabled()) {
+                partner->setFocus(Qt::OtherFocusReason);
+                partner->click();
+            }
+            event->accept();
+            return;
+        default:
+            QRadioButton::keyPressEvent(event);
+        }
+    }
+};
+
+// The main window is a window to screen readers (a plain widget would be a client area).
+QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("tarnel::TfHlavny") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 QPushButton* makeButton(const char* name, const char* caption, const char* hint, qreal scale,
                         const QColor& colour, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
@@ -147,6 +185,11 @@ QPushButton* makeButton(const char* name, const char* caption, const char* hint,
 TfHlavny::TfHlavny(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&mainWindowAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("fHlavny"));
     setWindowTitle(QStringLiteral("Programmer for Tarnel"));
     setBackground(this, WindowColour);
@@ -167,6 +210,7 @@ TfHlavny::TfHlavny(QWidget* parent)
     buildFrame();
     buildSettings();
     buildCommands();
+    buildTabOrder();
     scroll->setWidget(m_content);
 
     m_settings.setListener([this](int index) { refresh(index); });
@@ -322,7 +366,12 @@ void TfHlavny::buildSettings() {
             break;
         }
         case SettingKind::RadioButton: {
-            auto* radio = new QRadioButton(qs(s.label), page);
+            auto* radio = new InputTypeButton(qs(s.label), page);
+            if (const int other = radioPartner(i); other >= 0 && other < i) {
+                auto* first = static_cast<InputTypeButton*>(m_widgets[static_cast<std::size_t>(other)]);
+                first->partner = radio;
+                radio->partner = first;
+            }
             // The model owns the pair: both buttons of an input may be unchecked (a file can say so).
             radio->setAutoExclusive(false);
             setEntryColour(radio, false); // a light indicator on the pale page in any palette
@@ -451,6 +500,28 @@ void TfHlavny::buildCommands() {
     connect(btnOdoslat, &QPushButton::clicked, this, &TfHlavny::btnOdoslatClick);
 }
 
+void TfHlavny::buildTabOrder() {
+    // Group by group as the window shows them; a tab strip leads into its own pages, and Tab
+    // passes over what the front page does not show.
+    std::vector<QWidget*> chain;
+    for (QWidget* w : m_widgets) {
+        for (QWidget* a = w->parentWidget(); a && a != m_content; a = a->parentWidget()) {
+            if (auto* pc = qobject_cast<PageControl*>(a)) {
+                if (std::find(chain.begin(), chain.end(), pc) == chain.end())
+                    chain.push_back(pc);
+                break;
+            }
+        }
+        chain.push_back(w);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(comboPort), static_cast<QWidget*>(btnVycistit),
+                       static_cast<QWidget*>(btnUlozit), static_cast<QWidget*>(btnOtvorit),
+                       static_cast<QWidget*>(btnNacitat), static_cast<QWidget*>(btnOdoslat)})
+        chain.push_back(w);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
 QWidget* TfHlavny::settingWidget(std::string_view name) const {
     const int index = findSetting(name);
     return index < 0 ? nullptr : settingWidget(index);
@@ -489,9 +560,17 @@ void TfHlavny::refresh(int index) {
         static_cast<SpinField*>(w)->showText(toDisplayText(c.text));
         break;
     case SettingKind::RadioButton: {
-        auto* radio = static_cast<QRadioButton*>(w);
+        auto* radio = static_cast<InputTypeButton*>(w);
         const QSignalBlocker blocker(radio);
         radio->setChecked(c.checked);
+        if (radio->partner && s.visible) {
+            // The pair's Tab stop: the checked button, else the first of the two.
+            const bool firstOfPair = s.name.back() == '1';
+            const bool stop = c.checked || (!m_settings.state(radioPartner(index)).checked && firstOfPair);
+            radio->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+            const bool partnerStop = !stop;
+            radio->partner->setFocusPolicy(partnerStop ? Qt::StrongFocus : Qt::ClickFocus);
+        }
         break;
     }
     }

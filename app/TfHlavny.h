@@ -98,6 +98,7 @@ private:
     void buildFrame();
     void buildSettings();
     void buildCommands();
+    void buildTabOrder();
     void fitToScreen();
     QWidget* pageOf(Place place) const;
     void refresh(int index);

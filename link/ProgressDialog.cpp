@@ -23,6 +23,7 @@ ProgressDialog::ProgressDialog(const QString& caption, int pollIntervalMs, QWidg
 
     Gauge1 = new QProgressBar(this);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
+    Gauge1->setAccessibleName(QStringLiteral("Transfer progress"));
     Gauge1->setGeometry(8, 23, 225, 20);
     Gauge1->setMinimum(0);
     Gauge1->setValue(0);
