@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -60,8 +61,9 @@ constexpr int PageMargin = 4;
 constexpr int ColumnGap = 10;                     // between the ringing columns
 constexpr qreal TransferButtonScale = 11.0 / 8.0; // "&Read" and "S&end" stand to the others as 11 point to 8
 
+// A text of the settings inventory in the user's language (the English text without a translation).
 QString qs(const std::string& utf8) {
-    return QString::fromStdString(utf8);
+    return utf8.empty() ? QString() : QCoreApplication::translate("tarnel::SettingsInventory", utf8.c_str());
 }
 
 // Text on the fixed pale colours is dark whatever the desktop's palette (a dark one has light
@@ -157,11 +159,11 @@ QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* ob
     return nullptr;
 }
 
-QPushButton* makeButton(const char* name, const char* caption, const char* hint, qreal scale,
+QPushButton* makeButton(const char* name, const QString& caption, const QString& hint, qreal scale,
                         const QColor& colour, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromUtf8(name));
-    button->setToolTip(QString::fromUtf8(hint));
+    button->setToolTip(hint);
     // Bold in the user's font, scaled for the transfer buttons.
     QFont font = button->font();
     font.setBold(true);
@@ -191,7 +193,7 @@ TfHlavny::TfHlavny(QWidget* parent)
     }();
     Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("fHlavny"));
-    setWindowTitle(QStringLiteral("Programmer for Tarnel"));
+    setWindowTitle(tr("Programmer for Tarnel"));
     setBackground(this, WindowColour);
 
     // Everything sits on one content widget in a scroll area: on a screen too small for it (a
@@ -242,7 +244,7 @@ QSize TfHlavny::sizeHint() const {
 
 void TfHlavny::buildFrame() {
     auto group = [this](const char* name, const char* caption, const QColor& colour) {
-        auto* box = new QGroupBox(QString::fromUtf8(caption), m_content);
+        auto* box = new QGroupBox(tr(caption), m_content);
         box->setObjectName(QString::fromUtf8(name));
         setBackground(box, colour);
         return box;
@@ -276,7 +278,7 @@ void TfHlavny::buildFrame() {
             page->setObjectName(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(++n));
             setBackground(page, colour);
             grid(place, page);
-            pages->addPage(page, QString::fromUtf8(caption));
+            pages->addPage(page, tr(caption));
         }
         return pages;
     };
@@ -451,26 +453,28 @@ void TfHlavny::buildSettings() {
 }
 
 void TfHlavny::buildCommands() {
-    auto* portLabel = makeLabel(QStringLiteral("Port:"), m_content);
+    auto* portLabel = makeLabel(tr("Port:"), m_content);
     comboPort = new QComboBox(m_content);
     comboPort->setObjectName(QStringLiteral("comboPort"));
     comboPort->setEditable(false);
-    comboPort->setToolTip(QStringLiteral("Port, used for connecting GSM dialer programming cable"));
-    comboPort->setAccessibleName(QStringLiteral("Port"));
+    comboPort->setToolTip(tr("Port, used for connecting GSM dialer programming cable"));
+    comboPort->setAccessibleName(tr("Port"));
     portLabel->setBuddy(comboPort);
     connect(comboPort, &QComboBox::activated, this, [this](int) { comboPortChange(); });
 
-    btnVycistit = makeButton("btnVycistit", "C&lear", "Clear programming form (Alt+L)", 1.0,
+    btnVycistit = makeButton("btnVycistit", tr("C&lear"), tr("Clear programming form (Alt+L)"), 1.0,
                              QColor(0, 128, 128), m_content);
-    btnUlozit = makeButton("btnUlozit", "&Save", "Saves the configuration data to the hard drive (Alt+S)",
-                           1.0, QColor(58, 110, 165), m_content);
-    btnOtvorit = makeButton("btnOtvorit", "&Open",
-                            "Load saved configuration data from the hard drive to the form (Alt+O)", 1.0,
+    btnUlozit =
+        makeButton("btnUlozit", tr("&Save"), tr("Saves the configuration data to the hard drive (Alt+S)"),
+                   1.0, QColor(58, 110, 165), m_content);
+    btnOtvorit = makeButton("btnOtvorit", tr("&Open"),
+                            tr("Load saved configuration data from the hard drive to the form (Alt+O)"), 1.0,
                             QColor(0, 128, 255), m_content);
-    btnNacitat = makeButton("btnNacitat", "&Read", "Read configuration data from dialer (Alt + R)",
+    btnNacitat = makeButton("btnNacitat", tr("&Read"), tr("Read configuration data from dialer (Alt + R)"),
                             TransferButtonScale, QColor(175, 105, 1), m_content);
-    btnOdoslat = makeButton("btnOdoslat", "S&end", "Sends configuration data to the GSM dialer (Alt+E)",
-                            TransferButtonScale, QColor(255, 0, 128), m_content);
+    btnOdoslat =
+        makeButton("btnOdoslat", tr("S&end"), tr("Sends configuration data to the GSM dialer (Alt+E)"),
+                   TransferButtonScale, QColor(255, 0, 128), m_content);
 
     // "Port:", the list, then the five buttons of one size, left to right.
     auto* row = new QHBoxLayout;

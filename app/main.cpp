@@ -1,5 +1,6 @@
 // The programmer's start-up: the main window first, then the send and read dialogs, then the
 // message loop; closing the main window ends the program.
+#include "app/Language.h"
 #include "app/TfHlavny.h"
 #include "link/TfNacitat.h"
 #include "link/TfOdoslat.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     if (launch < 1e9)
         launch = ExitAfterShow::wallSeconds();
     QApplication app(argc, argv);
+    tarnel::installTranslators(); // the system's language where there is a translation for it
     tarnel::TfHlavny fHlavny;
     fHlavny.fOdoslat = new tarnel::TfOdoslat(&fHlavny);
     fHlavny.fNacitat = new tarnel::TfNacitat(&fHlavny);

@@ -4,6 +4,7 @@
 #include "link/TransferMachine.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -27,6 +28,11 @@ namespace {
 // status line is as wide as the widest, so the dialog never changes size during a transfer.
 const char* const StatusTexts[] = {"Waiting for answer...", "Reading data from dialer...",
                                    "Sending data to dialer..."};
+
+// A status text of a transfer machine in the user's language.
+QString statusText(const char* text) {
+    return QCoreApplication::translate("tarnel::TransferMachine", text);
+}
 
 bool ownCaption() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
@@ -71,7 +77,7 @@ ProgressDialog::ProgressDialog(const QString& caption, int pollIntervalMs, QWidg
 
     Gauge1 = new QProgressBar(this);
     Gauge1->setObjectName(QStringLiteral("Gauge1"));
-    Gauge1->setAccessibleName(QStringLiteral("Transfer progress"));
+    Gauge1->setAccessibleName(tr("Transfer progress"));
     Gauge1->setMinimumSize(225, 20);
     Gauge1->setMinimum(0);
     Gauge1->setValue(0);
@@ -82,7 +88,7 @@ ProgressDialog::ProgressDialog(const QString& caption, int pollIntervalMs, QWidg
     p.setColor(QPalette::Base, Qt::white);
     Gauge1->setPalette(p);
 
-    btnStorno = new QPushButton(QStringLiteral("Cancel"), this);
+    btnStorno = new QPushButton(tr("Cancel"), this);
     btnStorno->setObjectName(QStringLiteral("btnStorno"));
     btnStorno->setAutoDefault(false);
     // The dialog keeps its size when Cancel goes away during the transfer.
@@ -121,7 +127,7 @@ ProgressDialog::ProgressDialog(const QString& caption, int pollIntervalMs, QWidg
     }
     int statusWidth = 0;
     for (const char* text : StatusTexts)
-        statusWidth = std::max(statusWidth, Label1->fontMetrics().horizontalAdvance(QString::fromUtf8(text)));
+        statusWidth = std::max(statusWidth, Label1->fontMetrics().horizontalAdvance(statusText(text)));
     Label1->setMinimumSize(statusWidth + 2, Label1->fontMetrics().height());
     outer->activate(); // the fixed size from the start, not only once shown
 
@@ -198,7 +204,7 @@ void ProgressDialog::machineStornoClick() {
 }
 
 void ProgressDialog::setStatus(const std::string& text) {
-    Label1->setText(QString::fromStdString(text));
+    Label1->setText(statusText(text.c_str()));
 }
 
 void ProgressDialog::setGauge(int value) {
@@ -226,8 +232,7 @@ void ProgressDialog::stopSilenceTimer() {
 }
 
 void ProgressDialog::showWritingNotComplete() {
-    Dialogs::showMessage(this, QMessageBox::Critical, QStringLiteral("Error"),
-                         QStringLiteral("Writing not complete!"));
+    Dialogs::showMessage(this, QMessageBox::Critical, tr("Error"), tr("Writing not complete!"));
 }
 
 void ProgressDialog::reportFailure(const std::string& message) {

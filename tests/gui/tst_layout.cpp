@@ -1,6 +1,7 @@
 // The main window's layout in the user's font: under several families and sizes every page shows
 // its controls side by side without overlap, every caption has the room its text needs, every
 // control lies on its page, and the window opens at a size that fits a small laptop screen.
+#include "app/Language.h"
 #include "app/PageControl.h"
 #include "app/TfHlavny.h"
 #include "app/form/Settings.h"
@@ -122,24 +123,31 @@ void TestLayout::initTestCase() {
 void TestLayout::cleanup() {
     QApplication::setFont(m_defaultFont);
     QApplication::setPalette(m_defaultPalette);
+    removeTranslators();
 }
 
 void TestLayout::everyPageFits_data() {
     QTest::addColumn<QString>("family"); // "" keeps the platform's font
     QTest::addColumn<int>("points");     // 0 keeps its size
-    QTest::newRow("system font") << QString() << 0;
-    QTest::newRow("DejaVu Sans 9") << "DejaVu Sans" << 9;
-    QTest::newRow("DejaVu Sans 10") << "DejaVu Sans" << 10;
-    QTest::newRow("DejaVu Serif 10") << "DejaVu Serif" << 10;
-    QTest::newRow("Liberation Serif 11") << "Liberation Serif" << 11;
-    QTest::newRow("DejaVu Sans 12") << "DejaVu Sans" << 12;
-    QTest::newRow("DejaVu Sans 14") << "DejaVu Sans" << 14;
-    QTest::newRow("Liberation Sans 14") << "Liberation Sans" << 14;
+    QTest::addColumn<bool>("slovak");    // with the Slovak translation's longer texts
+    QTest::newRow("system font") << QString() << 0 << false;
+    QTest::newRow("system font, Slovak") << QString() << 0 << true;
+    QTest::newRow("DejaVu Sans 12, Slovak") << "DejaVu Sans" << 12 << true;
+    QTest::newRow("DejaVu Sans 9") << "DejaVu Sans" << 9 << false;
+    QTest::newRow("DejaVu Sans 10") << "DejaVu Sans" << 10 << false;
+    QTest::newRow("DejaVu Serif 10") << "DejaVu Serif" << 10 << false;
+    QTest::newRow("Liberation Serif 11") << "Liberation Serif" << 11 << false;
+    QTest::newRow("DejaVu Sans 12") << "DejaVu Sans" << 12 << false;
+    QTest::newRow("DejaVu Sans 14") << "DejaVu Sans" << 14 << false;
+    QTest::newRow("Liberation Sans 14") << "Liberation Sans" << 14 << false;
 }
 
 void TestLayout::everyPageFits() {
     QFETCH(QString, family);
     QFETCH(int, points);
+    QFETCH(bool, slovak);
+    if (slovak)
+        QVERIFY(installTranslators(QLocale(QLocale::Slovak, QLocale::Slovakia)));
     QFont font = m_defaultFont;
     if (!family.isEmpty())
         font.setFamily(family);
