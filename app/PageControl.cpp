@@ -1,7 +1,10 @@
 #include "app/PageControl.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStyleOptionTab>
 #include <QStyleOptionTabWidgetFrame>
@@ -15,13 +18,140 @@ namespace {
 constexpr int FrameWidth = 2;
 constexpr int TabPadding = 6; // either side of a caption
 
+QString withoutMnemonic(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text;
+}
+
+// One tab of a page control as a screen reader sees it: a page tab with its caption, selected
+// while its page is in front; pressing it brings the page to the front.
+class PageTabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    PageTabAccessible(PageControl* control, int index) : m_control(control), m_index(index) {}
+
+    bool isValid() const override { return m_control && m_index < m_control->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        QAccessibleInterface* p = parent();
+        return p ? p->window() : nullptr;
+    }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_control); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return isValid() && t == QAccessible::Name ? withoutMnemonic(m_control->tabText(m_index)) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid())
+            return s;
+        s.selectable = true;
+        s.focusable = m_control->focusPolicy() != Qt::NoFocus;
+        const bool front = m_control->currentIndex() == m_index;
+        s.selected = front;
+        s.focused = front && m_control->hasFocus();
+        s.invisible = !m_control->isVisible();
+        s.disabled = !m_control->isEnabled();
+        return s;
+    }
+    QRect rect() const override {
+        if (!isValid())
+            return {};
+        const QRect r = m_control->tabRect(m_index);
+        return {m_control->mapToGlobal(r.topLeft()), r.size()};
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (isValid() && name == pressAction())
+            m_control->setCurrentIndex(m_index);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<PageControl> m_control;
+    int m_index;
+};
+
+// The page control as a page tab list: its tabs first, then the page in front.
+class PageControlAccessible : public QAccessibleWidget {
+public:
+    explicit PageControlAccessible(PageControl* control)
+        : QAccessibleWidget(control, QAccessible::PageTabList) {}
+    ~PageControlAccessible() override {
+        for (QAccessible::Id id : m_tabs)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return tabCount() + QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0)
+            return nullptr;
+        if (index >= tabCount())
+            return QAccessibleWidget::child(index - tabCount());
+        while (static_cast<int>(m_tabs.size()) <= index)
+            m_tabs.push_back(QAccessible::registerAccessibleInterface(
+                new PageTabAccessible(control(), static_cast<int>(m_tabs.size()))));
+        return QAccessible::accessibleInterface(m_tabs[static_cast<std::size_t>(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (std::size_t i = 0; i < m_tabs.size(); ++i)
+            if (QAccessible::accessibleInterface(m_tabs[i]) == child)
+                return static_cast<int>(i);
+        const int other = QAccessibleWidget::indexOfChild(child);
+        return other < 0 ? -1 : other + tabCount();
+    }
+    QAccessibleInterface* focusChild() const override {
+        return control()->hasFocus() && control()->currentIndex() >= 0 ? child(control()->currentIndex())
+                                                                       : QAccessibleWidget::focusChild();
+    }
+
+private:
+    PageControl* control() const { return static_cast<PageControl*>(widget()); }
+    int tabCount() const { return control()->count(); }
+
+    mutable std::vector<QAccessible::Id> m_tabs;
+};
+
+QAccessibleInterface* pageControlAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("tarnel::PageControl") && object && object->isWidgetType())
+        return new PageControlAccessible(static_cast<PageControl*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 PageControl::PageControl(QWidget* parent) : QWidget(parent), m_stack(new QStackedWidget(this)) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&pageControlAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFocusPolicy(Qt::TabFocus);
     connect(m_stack, &QStackedWidget::currentChanged, this, [this](int index) {
         layoutTabs();
         update();
+        if (QAccessible::isActive() && index >= 0) {
+            // The tab in front changed: screen readers hear of the new selection (and focus).
+            QAccessibleEvent selection(this, QAccessible::Selection);
+            selection.setChild(index);
+            QAccessible::updateAccessibility(&selection);
+            if (hasFocus()) {
+                QAccessibleEvent focus(this, QAccessible::Focus);
+                focus.setChild(index);
+                QAccessible::updateAccessibility(&focus);
+            }
+        }
         emit currentChanged(index);
     });
 }
@@ -30,6 +160,7 @@ int PageControl::addPage(QWidget* page, const QString& caption) {
     m_captions.push_back(caption);
     const int index = m_stack->addWidget(page);
     layoutTabs();
+    updateGeometry();
     return index;
 }
 
@@ -52,6 +183,18 @@ void PageControl::setCurrentIndex(int index) {
 
 QRect PageControl::tabRect(int index) const {
     return index >= 0 && index < count() ? m_tabRects[static_cast<std::size_t>(index)] : QRect();
+}
+
+QSize PageControl::sizeHint() const {
+    int tabs = 4; // the tab row's inset, as layoutTabs leaves it
+    for (int i = 0; i < count(); ++i)
+        tabs += tabSize(i).width();
+    const QSize page = m_stack->sizeHint().expandedTo(m_stack->minimumSizeHint());
+    return {std::max(tabs, page.width() + 2 * FrameWidth), tabHeight() + page.height() + 2 * FrameWidth};
+}
+
+QSize PageControl::minimumSizeHint() const {
+    return sizeHint();
 }
 
 QSize PageControl::tabSize(int index) const {
@@ -202,8 +345,10 @@ void PageControl::resizeEvent(QResizeEvent* event) {
 }
 
 void PageControl::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         layoutTabs();
+        updateGeometry();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -27,6 +27,11 @@ public:
     QRect tabRect(int index) const;
     int rowCount() const { return m_rows; }
 
+    // Room for the largest page and every tab in one row; the tabs wrap only when the control is
+    // made narrower than that.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 signals:
     void currentChanged(int index);
 

@@ -20,32 +20,44 @@
 #include "link/TfOdoslat.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <tuple>
 
 namespace tarnel {
 
 namespace {
-
-// Client area of the window; the outer size is 802 x 603 with the title bar and frame.
-constexpr int ClientWidth = 794;
-constexpr int ClientHeight = 576;
 
 const QColor WindowColour(221, 255, 238);
 const QColor PinkColour(255, 225, 230);
@@ -53,151 +65,133 @@ const QColor YellowColour(255, 255, 223);
 const QColor BlueColour(223, 223, 255);
 const QColor clWindow(255, 255, 255);
 const QColor clBtnFace(212, 208, 200);
+const QColor ButtonFace(239, 239, 239);
 
-constexpr int EntryWidth = 98;
-constexpr int EntryHeight = 21;
-constexpr int RowPitch = 23;       // list rows
-constexpr int StatusRowPitch = 24; // rows of the status group
-constexpr int RingingColumnRows = 22;
-constexpr int RingingColumnPitch = 144;
+// Room between neighbouring controls and around a page's contents, in pixels of the user's font
+// and scale; the controls themselves take the size their text needs.
+constexpr int RowSpacing = 2;
+constexpr int CaptionSpacing = 4;
+constexpr int PageMargin = 4;
+constexpr int ColumnGap = 10;                     // between the ringing columns
+constexpr qreal TransferButtonScale = 11.0 / 8.0; // "&Read" and "S&end" stand to the others as 11 point to 8
 
+// A text of the settings inventory in the user's language (the English text without a translation).
 QString qs(const std::string& utf8) {
-    return QString::fromStdString(utf8);
+    return utf8.empty() ? QString() : QCoreApplication::translate("tarnel::SettingsInventory", utf8.c_str());
 }
 
-// The window's font: "MS Sans Serif" where it exists, else the nearest sans serif of like width,
-// sized in pixels as the point size gives them at 96 dpi, so the fixed layout fits on any screen.
-QFont windowFont(int pointSize, bool bold = false) {
-    static const QString family = [] {
-        // Take a name only when the font system finds it or a font of like metrics for it (an
-        // "Arial" stand-in), not its general fallback.
-        for (const char* name : {"MS Sans Serif", "Microsoft Sans Serif", "Arial", "Liberation Sans",
-                                 "Nimbus Sans", "Helvetica", "FreeSans"}) {
-            const QString found = QFontInfo(QFont(QString::fromUtf8(name))).family();
-            if (found.startsWith(QString::fromUtf8(name), Qt::CaseInsensitive) ||
-                (std::string_view(name) == "Arial" && !found.startsWith(QStringLiteral("DejaVu"))))
-                return found;
-        }
-        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    }();
-    QFont font(family);
-    font.setPixelSize((pointSize * 96 + 36) / 72);
-    font.setBold(bold);
-    return font;
+// Text on the fixed pale colours is dark whatever the desktop's palette (a dark one has light
+// text); disabled text is a mid grey that still reads as disabled on every one of them.
+const QColor TextColour(0, 0, 0);
+const QColor DisabledTextColour(120, 120, 120);
+
+void setTextColours(QPalette& p, QPalette::ColorRole role) {
+    p.setColor(QPalette::Active, role, TextColour);
+    p.setColor(QPalette::Inactive, role, TextColour);
+    p.setColor(QPalette::Disabled, role, DisabledTextColour);
 }
 
 void setBackground(QWidget* w, const QColor& colour) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, colour);
+    setTextColours(p, QPalette::WindowText);
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
 
-// clWindow or clBtnFace, whether the entry is enabled or not.
+// clWindow or clBtnFace, whether the entry is enabled or not, with dark text on either.
 void setEntryColour(QWidget* w, bool grey) {
     const QColor& colour = grey ? clBtnFace : clWindow;
     QPalette p = w->palette();
     if (p.color(QPalette::Active, QPalette::Base) == colour &&
-        p.color(QPalette::Disabled, QPalette::Base) == colour)
+        p.color(QPalette::Disabled, QPalette::Base) == colour &&
+        p.color(QPalette::Active, QPalette::Text) == TextColour)
         return;
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         p.setColor(group, QPalette::Base, colour);
+    setTextColours(p, QPalette::Text);
     w->setPalette(p);
 }
 
-QLabel* makeLabel(const QString& text, QWidget* parent, const QRect& rect,
-                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+QLabel* makeLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setGeometry(rect);
-    label->setAlignment(align);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
 
-// Where a setting control and its label sit on their page (or group box), and the label's text.
-struct Slot {
-    QRect field;
-    QRect label;
-    QString labelText;
-    Qt::Alignment labelAlign = Qt::AlignLeft | Qt::AlignVCenter;
+// The width a single-line field needs for `chars` digits in its own font and style.
+int lineEditWidth(QLineEdit* edit, int chars) {
+    const QFontMetrics fm = edit->fontMetrics();
+    // QLineEdit's own hint is 17 'x' wide; the same frame and margins around `chars` digits.
+    return edit->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x')) +
+           fm.horizontalAdvance(QString(chars, QLatin1Char('0'))) + 2;
+}
+
+int spinWidth(QAbstractSpinBox* spin, int chars) {
+    const QFontMetrics fm = spin->fontMetrics();
+    QStyleOptionSpinBox opt;
+    opt.initFrom(spin);
+    opt.buttonSymbols = spin->buttonSymbols();
+    opt.subControls =
+        QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    opt.frame = spin->hasFrame();
+    const QSize text(fm.horizontalAdvance(QString(std::max(chars, 2), QLatin1Char('0'))) + 8, fm.height());
+    return spin->style()->sizeFromContents(QStyle::CT_SpinBox, &opt, text, spin).width();
+}
+
+// One button of an input's pair. The pair is one Tab stop (the checked button, or the first when a
+// file left both unchecked), and the arrow keys move to the other button and check it, as a radio
+// group does; the model owns the checking, through the click.
+class InputTypeButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+    QRadioButton* partner = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (partner && partner->isEnabled()) {
+                partner->setFocus(Qt::OtherFocusReason);
+                partner->click();
+            }
+            event->accept();
+            return;
+        default:
+            QRadioButton::keyPressEvent(event);
+        }
+    }
 };
 
-Slot listSlot(const SettingInfo& s) {
-    Slot slot;
-    slot.labelText = qs(s.label);
-    switch (s.place) {
-    case Place::Input1:
-    case Place::Input2: {
-        const bool voice = s.list == ListId::PZS1 || s.list == ListId::PZS2;
-        const int y = (voice ? 299 : 3) + RowPitch * (s.item - 1);
-        slot.label = QRect(4, y, 56, EntryHeight);
-        slot.field = QRect(60, y, EntryWidth, EntryHeight);
-        break;
-    }
-    case Place::Status: {
-        const int y = 20 + StatusRowPitch * (s.item - 1);
-        slot.label = QRect(8, y, 58, EntryHeight);
-        slot.field = QRect(68, y, EntryWidth, EntryHeight);
-        break;
-    }
-    default: {
-        // Ringing lists run down three columns of 22; the SMS-control lists fill the first one.
-        const int column = (s.item - 1) / RingingColumnRows;
-        const int row = (s.item - 1) % RingingColumnRows;
-        const int x = column * RingingColumnPitch;
-        const int y = 3 + RowPitch * row;
-        slot.label = QRect(x + 2, y, 41, EntryHeight);
-        slot.field = QRect(x + 43, y, EntryWidth, EntryHeight);
-        break;
-    }
-    }
-    return slot;
+// The main window is a window to screen readers (a plain widget would be a client area).
+QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String("tarnel::TfHlavny") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
 }
 
-Slot otherSlot(const SettingInfo& s) {
-    const std::string& n = s.name;
-    // The family: the name without its group number ("memoSMSVYP2" -> "memoSMSVYP").
-    const std::string family = n.substr(0, n.find_last_not_of("0123456789_") + 1);
-    const Qt::Alignment top = Qt::AlignLeft | Qt::AlignTop;
-    if (family == "memoSMSV")
-        return {QRect(60, 188, EntryWidth, 44), QRect(4, 188, 56, 48),
-                QStringLiteral("Text SMS\nwhen input\nactivated"), top};
-    if (family == "memoSMSNV")
-        return {QRect(60, 236, EntryWidth, 44), QRect(4, 236, 56, 48),
-                QStringLiteral("Text SMS\nwhen input\ndeactivated"), top};
-    if (family == "rbVST")
-        return {n.back() == '1' ? QRect(2, 496, 83, 16) : QRect(85, 496, 83, 16), {}, {}};
-    if (n == "spinINTERVAL")
-        return {QRect(68, 218, 44, EntryHeight), QRect(8, 218, 58, EntryHeight),
-                QStringLiteral("Send every")};
-    if (n == "spinCas")
-        return {QRect(68, 246, 44, EntryHeight), QRect(8, 246, 58, EntryHeight), QStringLiteral("Time")};
-    if (n == "spinKREDIT")
-        return {QRect(100, 276, 30, EntryHeight), QRect(8, 284, 90, 14),
-                QString::fromUtf8("kredit nižší ako")};
-    if (family == "memoSMSZAP")
-        return {QRect(60, 4, EntryWidth, 68), QRect(4, 4, 56, 40), QStringLiteral("Text SMS\n- switch on"),
-                top};
-    if (family == "memoSMSVYP")
-        return {QRect(60, 76, EntryWidth, 68), QRect(4, 76, 56, 40), QStringLiteral("Text SMS\n- switch off"),
-                top};
-    if (family == "SpinCASRELE")
-        return {QRect(114, 150, 44, EntryHeight), QRect(4, 150, 110, EntryHeight),
-                QStringLiteral("Output set time (sec.)")};
-    if (family == "MemoDTMFZAP")
-        return {QRect(4, 176, 76, EntryHeight), {}, {}};
-    if (family == "MemoDTMFVYP")
-        return {QRect(82, 176, 76, EntryHeight), {}, {}};
-    return {};
-}
-
-QPushButton* makeButton(const char* name, const char* caption, const char* hint, int pointSize,
+QPushButton* makeButton(const char* name, const QString& caption, const QString& hint, qreal scale,
                         const QColor& colour, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromUtf8(name));
-    button->setToolTip(QString::fromUtf8(hint));
-    button->setFont(windowFont(pointSize, true));
+    button->setToolTip(hint);
+    // Bold in the user's font, scaled for the transfer buttons.
+    QFont font = button->font();
+    font.setBold(true);
+    if (scale != 1.0) {
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * scale);
+        else
+            font.setPixelSize(qRound(font.pixelSize() * scale));
+    }
+    button->setFont(font);
+    // The caption colours are chosen for a light button face: keep one under a dark palette too.
     QPalette p = button->palette();
     p.setColor(QPalette::ButtonText, colour);
+    p.setColor(QPalette::Button, ButtonFace);
     button->setPalette(p);
     return button;
 }
@@ -207,15 +201,33 @@ QPushButton* makeButton(const char* name, const char* caption, const char* hint,
 TfHlavny::TfHlavny(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(&mainWindowAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("fHlavny"));
-    setWindowTitle(QStringLiteral("Programmer for Tarnel"));
-    setFont(windowFont(8));
+    setWindowTitle(tr("Programmer for Tarnel"));
     setBackground(this, WindowColour);
-    resize(ClientWidth, ClientHeight);
+
+    // Everything sits on one content widget in a scroll area: on a screen too small for it (a
+    // large scale factor) the window scrolls instead of cutting controls off.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrollArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("content"));
+    setBackground(m_content, WindowColour);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 
     buildFrame();
     buildSettings();
     buildCommands();
+    buildTabOrder();
+    scroll->setWidget(m_content);
     setUpRecentFiles();
 
     m_settings.setListener([this](int index) {
@@ -230,6 +242,7 @@ TfHlavny::TfHlavny(QWidget* parent)
 
     m_link.attachPort(&VaComm);
     FormCreate();
+    resize(sizeHint());
     btnOdoslat->setFocus();
 }
 
@@ -244,33 +257,49 @@ TfHlavny::~TfHlavny() {
     m_settings.setListener({});
 }
 
+QSize TfHlavny::sizeHint() const {
+    // The content's own size (a scroll area alone would cap it), with a pixel either way for the
+    // rounding of a fractional scale factor, which would otherwise bring up both scroll bars.
+    return m_content->sizeHint().expandedTo(m_content->minimumSizeHint()) + QSize(2, 2);
+}
+
 void TfHlavny::buildFrame() {
-    auto group = [this](const char* name, const char* caption, const QRect& rect, const QColor& colour) {
-        auto* box = new QGroupBox(QString::fromUtf8(caption), this);
+    auto group = [this](const char* name, const char* caption, const QColor& colour) {
+        auto* box = new QGroupBox(tr(caption), m_content);
         box->setObjectName(QString::fromUtf8(name));
-        box->setGeometry(rect);
         setBackground(box, colour);
         return box;
     };
-    GroupBox1 = group("GroupBox1", "Ph. num. for SMS ", QRect(0, 0, 177, 553), PinkColour);
-    GroupBox4 = group("GroupBox4", "Ph. numbers for status SMS", QRect(177, 0, 175, 313), YellowColour);
-    GroupBox5 = group("GroupBox5", "SMS for otputs contolling", QRect(177, 312, 175, 241), BlueColour);
-    GroupBox6 =
-        group("GroupBox6", "Ph. numbers for controlling outputs", QRect(351, 0, 443, 553), BlueColour);
+    GroupBox1 = group("GroupBox1", "Ph. num. for SMS ", PinkColour);
+    GroupBox4 = group("GroupBox4", "Ph. numbers for status SMS", YellowColour);
+    GroupBox5 = group("GroupBox5", "SMS for otputs contolling", BlueColour);
+    GroupBox6 = group("GroupBox6", "Ph. numbers for controlling outputs", BlueColour);
 
-    m_pages.assign(static_cast<std::size_t>(Place::SmsControl2) + 1, nullptr);
-    auto pageControl = [this](const char* name, QGroupBox* box, const QColor& colour,
-                              std::initializer_list<std::pair<Place, const char*>> tabs) {
+    const auto places = static_cast<std::size_t>(Place::SmsControl2) + 1;
+    m_pages.assign(places, nullptr);
+    m_grids.assign(places, nullptr);
+    auto grid = [this](Place place, QWidget* page) {
+        auto* g = new QGridLayout(page);
+        g->setContentsMargins(PageMargin, PageMargin, PageMargin, PageMargin);
+        g->setHorizontalSpacing(CaptionSpacing);
+        g->setVerticalSpacing(RowSpacing);
+        m_pages[static_cast<std::size_t>(place)] = page;
+        m_grids[static_cast<std::size_t>(place)] = g;
+    };
+    auto pageControl = [&](const char* name, QGroupBox* box, const QColor& colour,
+                           std::initializer_list<std::pair<Place, const char*>> tabs) {
         auto* pages = new PageControl(box);
         pages->setObjectName(QString::fromUtf8(name));
-        pages->setGeometry(2, 14, box->width() - 4, box->height() - 16);
+        auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(2, boxLayout->contentsMargins().top(), 2, 2);
+        boxLayout->addWidget(pages);
         int n = 0;
         for (const auto& [place, caption] : tabs) {
             auto* page = new QWidget;
             page->setObjectName(QStringLiteral("%1_%2").arg(QString::fromUtf8(name)).arg(++n));
             setBackground(page, colour);
-            pages->addPage(page, QString::fromUtf8(caption));
-            m_pages[static_cast<std::size_t>(place)] = page;
+            grid(place, page);
+            pages->addPage(page, tr(caption));
         }
         return pages;
     };
@@ -283,14 +312,24 @@ void TfHlavny::buildFrame() {
                                 {Place::Ringing2, "2nd output - ringing"},
                                 {Place::SmsControl1, "1st output - SMS"},
                                 {Place::SmsControl2, "2nd output - SMS"}});
-    m_pages[static_cast<std::size_t>(Place::Status)] = GroupBox4;
+    grid(Place::Status, GroupBox4);
 
-    // Captions that belong to no single setting.
-    for (Place place : {Place::Input1, Place::Input2}) {
-        QWidget* page = pageOf(place);
-        makeLabel(QStringLiteral("Ph. num. for voice messages"), page, QRect(4, 283, 160, 16));
-        makeLabel(QStringLiteral("Input type"), page, QRect(4, 481, 100, 16));
-    }
+    // Three columns side by side, the status and output-text groups sharing the middle one; a
+    // larger window leaves them where they are.
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(0);
+    columns->addWidget(GroupBox1);
+    auto* middle = new QVBoxLayout;
+    middle->setSpacing(0);
+    middle->addWidget(GroupBox4);
+    middle->addWidget(GroupBox5, 1);
+    columns->addLayout(middle);
+    columns->addWidget(GroupBox6);
+    columns->addStretch(1);
+    auto* content = new QVBoxLayout(m_content);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(3);
+    content->addLayout(columns);
 }
 
 QWidget* TfHlavny::pageOf(Place place) const {
@@ -301,19 +340,31 @@ void TfHlavny::buildSettings() {
     const auto& inventory = settingsInventory();
     m_widgets.assign(inventory.size(), nullptr);
     m_labels.assign(inventory.size(), nullptr);
+    // Entries and texts share a width: what 14 digits need in the user's font.
+    QLineEdit probe;
+    probe.setFont(font());
+    const int entryWidth = lineEditWidth(&probe, 14);
+
+    // Cells that hold more than one control (or a control with captions in it) are rows of their own.
+    std::map<std::tuple<Place, int, int>, int> controlsInCell;
+    for (const SettingInfo& s : inventory)
+        ++controlsInCell[{s.place, s.gridRow, s.gridColumn}];
+    std::map<std::tuple<Place, int, int>, QHBoxLayout*> cells;
+
     for (int i = 0; i < static_cast<int>(inventory.size()); ++i) {
         const SettingInfo& s = inventory[static_cast<std::size_t>(i)];
         QWidget* page = pageOf(s.place);
+        QGridLayout* grid = m_grids[static_cast<std::size_t>(s.place)];
         // A control without a hint of its own shows its tab's or group's: the container carries it.
         if (s.hint.empty() && !s.inheritedHint.empty() && page->toolTip().isEmpty())
             page->setToolTip(qs(s.inheritedHint));
 
-        const Slot slot = s.kind == SettingKind::NumberEntry ? listSlot(s) : otherSlot(s);
         QWidget* w = nullptr;
         switch (s.kind) {
         case SettingKind::NumberEntry: {
             auto* edit = new NumberEdit(s.maxLength, &onlyNumbers, page);
             connect(edit, &NumberEdit::edited, this, [this, i](const QString& text) { userEdited(i, text); });
+            edit->setFixedWidth(entryWidth);
             w = edit;
             break;
         }
@@ -322,19 +373,31 @@ void TfHlavny::buildSettings() {
             auto* memo =
                 new TextMemo(s.maxLength, s.kind == SettingKind::TextEntry ? &onlyText : &onlyNumbers, page);
             connect(memo, &TextMemo::edited, this, [this, i](const QString& text) { userEdited(i, text); });
+            memo->setFixedWidth(entryWidth);
+            const int lines = std::max(1, s.textLines);
+            memo->setFixedHeight(lines * memo->fontMetrics().lineSpacing() +
+                                 2 * qRound(memo->document()->documentMargin()) + 2 * memo->frameWidth());
             w = memo;
             break;
         }
         case SettingKind::SpinField: {
             auto* spin = new SpinField(s.maxLength, s.spinMax, page);
             connect(spin, &SpinField::edited, this, [this, i](const QString& text) { userEdited(i, text); });
+            spin->setFixedWidth(spinWidth(spin, s.maxLength));
+            setEntryColour(spin, false);
             w = spin;
             break;
         }
         case SettingKind::RadioButton: {
-            auto* radio = new QRadioButton(qs(s.label), page);
+            auto* radio = new InputTypeButton(qs(s.label), page);
+            if (const int other = radioPartner(i); other >= 0 && other < i) {
+                auto* first = static_cast<InputTypeButton*>(m_widgets[static_cast<std::size_t>(other)]);
+                first->partner = radio;
+                radio->partner = first;
+            }
             // The model owns the pair: both buttons of an input may be unchecked (a file can say so).
             radio->setAutoExclusive(false);
+            setEntryColour(radio, false); // a light indicator on the pale page in any palette
             connect(radio, &QRadioButton::clicked, this, [this, i] {
                 m_settings.setChecked(i, true);
                 refresh(i); // clicking a checked button leaves it checked
@@ -344,67 +407,143 @@ void TfHlavny::buildSettings() {
         }
         }
         w->setObjectName(qs(s.name));
-        w->setGeometry(slot.field);
         w->setToolTip(qs(s.tooltip()));
         w->setAccessibleName(qs(s.accessibleName));
         m_widgets[static_cast<std::size_t>(i)] = w;
 
+        // The control's cell, with the captions the inventory gives it.
+        std::vector<QLabel*> captions;
         QLabel* label = nullptr;
-        if (!slot.labelText.isEmpty()) {
-            label = makeLabel(slot.labelText, page, slot.label, slot.labelAlign);
+        if (!s.caption.empty()) {
+            label = makeLabel(qs(s.caption), page);
+            if (s.caption.find('\n') != std::string::npos)
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            // A caption heading a later ringing column keeps a gap from the column before it.
+            if (!s.captionInline && s.gridColumn > 1)
+                label->setContentsMargins(ColumnGap, 0, 0, 0);
             label->setBuddy(w);
             m_labels[static_cast<std::size_t>(i)] = label;
+            captions.push_back(label);
         }
-        if (s.name == "spinINTERVAL" || s.name == "spinCas") {
-            makeLabel(s.name == "spinCas" ? QStringLiteral("(hour)") : QStringLiteral("(days)"), page,
-                      QRect(slot.field.right() + 5, slot.field.top(), 50, EntryHeight));
+        if (!s.heading.empty()) {
+            QLabel* heading = makeLabel(qs(s.heading), page);
+            grid->addWidget(heading, s.gridRow - 1, 0, 1, -1);
+            captions.push_back(heading);
         }
+        QLabel* unit = s.unit.empty() ? nullptr : makeLabel(qs(s.unit), page);
+        if (unit)
+            captions.push_back(unit);
+        const std::tuple<Place, int, int> key{s.place, s.gridRow, s.gridColumn};
+        if ((label && s.captionInline) || unit || controlsInCell[key] > 1) {
+            QHBoxLayout*& cell = cells[key];
+            if (!cell) {
+                cell = new QHBoxLayout;
+                cell->setSpacing(CaptionSpacing);
+                cell->addStretch(1);
+                grid->addLayout(cell, s.gridRow, s.gridColumn, s.rowSpan, s.columnSpan);
+            }
+            // In front of the closing stretch, after the controls already in the cell.
+            int at = cell->count() - 1;
+            if (label && s.captionInline)
+                cell->insertWidget(at++, label);
+            cell->insertWidget(at++, w);
+            if (unit)
+                cell->insertWidget(at++, unit);
+        } else if (s.kind == SettingKind::SpinField || s.kind == SettingKind::RadioButton) {
+            grid->addWidget(w, s.gridRow, s.gridColumn, s.rowSpan, s.columnSpan,
+                            Qt::AlignLeft | Qt::AlignVCenter);
+        } else {
+            grid->addWidget(w, s.gridRow, s.gridColumn, s.rowSpan, s.columnSpan);
+        }
+        if (label && !s.captionInline)
+            grid->addWidget(label, s.gridRow, s.gridColumn - 1, s.rowSpan, 1);
+
         if (!s.visible) {
             // Hidden settings keep what other parts write, but neither mouse nor keyboard reaches them.
             w->setFocusPolicy(Qt::NoFocus);
             w->hide();
-            if (label)
-                label->hide();
-            if (s.name == "spinKREDIT") {
-                makeLabel(QString::fromUtf8("Upozornenie na"), page, QRect(8, 270, 90, 14))->hide();
-                makeLabel(QString::fromUtf8("(€)"), page, QRect(134, 276, 30, EntryHeight))->hide();
-            }
+            for (QLabel* caption : captions)
+                caption->hide();
         }
+    }
+    // Extra room goes to the right and the bottom of every page.
+    for (QGridLayout* grid : m_grids) {
+        grid->setRowStretch(grid->rowCount(), 1);
+        grid->setColumnStretch(grid->columnCount(), 1);
     }
 }
 
 void TfHlavny::buildCommands() {
-    constexpr int RowY = 556;
-    auto* portLabel = makeLabel(QStringLiteral("Port:"), this, QRect(6, RowY, 28, 20));
-    comboPort = new PortCombo(this);
+    auto* portLabel = makeLabel(tr("Port:"), m_content);
+    comboPort = new PortCombo(m_content);
     comboPort->setObjectName(QStringLiteral("comboPort"));
     comboPort->setEditable(false);
-    comboPort->setGeometry(36, RowY, 110, 20);
-    comboPort->setToolTip(QStringLiteral("Port, used for connecting GSM dialer programming cable"));
-    comboPort->setAccessibleName(QStringLiteral("Port"));
+    comboPort->setToolTip(tr("Port, used for connecting GSM dialer programming cable"));
+    comboPort->setAccessibleName(tr("Port"));
     portLabel->setBuddy(comboPort);
 
-    btnVycistit =
-        makeButton("btnVycistit", "C&lear", "Clear programming form (Alt+L)", 8, QColor(0, 128, 128), this);
-    btnUlozit = makeButton("btnUlozit", "&Save", "Saves the configuration data to the hard drive (Alt+S)", 8,
-                           QColor(58, 110, 165), this);
-    btnOtvorit = makeButton("btnOtvorit", "&Open",
-                            "Load saved configuration data from the hard drive to the form (Alt+O)", 8,
-                            QColor(0, 128, 255), this);
-    btnNacitat = makeButton("btnNacitat", "&Read", "Read configuration data from dialer (Alt + R)", 11,
-                            QColor(175, 105, 1), this);
-    btnOdoslat = makeButton("btnOdoslat", "S&end", "Sends configuration data to the GSM dialer (Alt+E)", 11,
-                            QColor(255, 0, 128), this);
-    int x = 400;
-    for (QPushButton* b : {btnVycistit, btnUlozit, btnOtvorit, btnNacitat, btnOdoslat}) {
-        b->setGeometry(x, RowY, 73, 20);
-        x += 79;
+    btnVycistit = makeButton("btnVycistit", tr("C&lear"), tr("Clear programming form (Alt+L)"), 1.0,
+                             QColor(0, 128, 128), m_content);
+    btnUlozit =
+        makeButton("btnUlozit", tr("&Save"), tr("Saves the configuration data to the hard drive (Alt+S)"),
+                   1.0, QColor(58, 110, 165), m_content);
+    btnOtvorit = makeButton("btnOtvorit", tr("&Open"),
+                            tr("Load saved configuration data from the hard drive to the form (Alt+O)"), 1.0,
+                            QColor(0, 128, 255), m_content);
+    btnNacitat = makeButton("btnNacitat", tr("&Read"), tr("Read configuration data from dialer (Alt + R)"),
+                            TransferButtonScale, QColor(175, 105, 1), m_content);
+    btnOdoslat =
+        makeButton("btnOdoslat", tr("S&end"), tr("Sends configuration data to the GSM dialer (Alt+E)"),
+                   TransferButtonScale, QColor(255, 0, 128), m_content);
+
+    // "Port:", the list, then the five buttons of one size, left to right.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(6, 0, 6, 3);
+    row->setSpacing(CaptionSpacing);
+    row->addWidget(portLabel);
+    row->addWidget(comboPort);
+    row->addSpacing(4 * fontMetrics().averageCharWidth());
+    const std::array<QPushButton*, 5> buttons = {btnVycistit, btnUlozit, btnOtvorit, btnNacitat, btnOdoslat};
+    QSize size;
+    for (QPushButton* b : buttons)
+        size = size.expandedTo(b->sizeHint());
+    for (QPushButton* b : buttons) {
+        b->setFixedSize(size);
+        row->addSpacing(2);
+        row->addWidget(b);
     }
+    row->addStretch(1);
+    auto* content = static_cast<QVBoxLayout*>(m_content->layout());
+    content->addLayout(row);
+    content->addStretch(1);
+
     connect(btnVycistit, &QPushButton::clicked, this, &TfHlavny::btnVycistitClick);
     connect(btnUlozit, &QPushButton::clicked, this, &TfHlavny::btnUlozitClick);
     connect(btnOtvorit, &QPushButton::clicked, this, &TfHlavny::btnOtvoritClick);
     connect(btnNacitat, &QPushButton::clicked, this, &TfHlavny::btnNacitatClick);
     connect(btnOdoslat, &QPushButton::clicked, this, &TfHlavny::btnOdoslatClick);
+}
+
+void TfHlavny::buildTabOrder() {
+    // Group by group as the window shows them; a tab strip leads into its own pages, and Tab
+    // passes over what the front page does not show.
+    std::vector<QWidget*> chain;
+    for (QWidget* w : m_widgets) {
+        for (QWidget* a = w->parentWidget(); a && a != m_content; a = a->parentWidget()) {
+            if (auto* pc = qobject_cast<PageControl*>(a)) {
+                if (std::find(chain.begin(), chain.end(), pc) == chain.end())
+                    chain.push_back(pc);
+                break;
+            }
+        }
+        chain.push_back(w);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(comboPort), static_cast<QWidget*>(btnVycistit),
+                       static_cast<QWidget*>(btnUlozit), static_cast<QWidget*>(btnOtvorit),
+                       static_cast<QWidget*>(btnNacitat), static_cast<QWidget*>(btnOdoslat)})
+        chain.push_back(w);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 QWidget* TfHlavny::settingWidget(std::string_view name) const {
@@ -445,9 +584,17 @@ void TfHlavny::refresh(int index) {
         static_cast<SpinField*>(w)->showText(toDisplayText(c.text));
         break;
     case SettingKind::RadioButton: {
-        auto* radio = static_cast<QRadioButton*>(w);
+        auto* radio = static_cast<InputTypeButton*>(w);
         const QSignalBlocker blocker(radio);
         radio->setChecked(c.checked);
+        if (radio->partner && s.visible) {
+            // The pair's Tab stop: the checked button, else the first of the two.
+            const bool firstOfPair = s.name.back() == '1';
+            const bool stop = c.checked || (!m_settings.state(radioPartner(index)).checked && firstOfPair);
+            radio->setFocusPolicy(stop ? Qt::StrongFocus : Qt::ClickFocus);
+            const bool partnerStop = !stop;
+            radio->partner->setFocusPolicy(partnerStop ? Qt::StrongFocus : Qt::ClickFocus);
+        }
         break;
     }
     }
@@ -461,14 +608,39 @@ void TfHlavny::userEdited(int index, const QString& text) {
 void TfHlavny::showEvent(QShowEvent* event) {
     if (!m_shownOnce && !event->spontaneous()) {
         m_shownOnce = true;
-        if (QScreen* s = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(s->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        fitToScreen();
         btnOdoslat->setFocus();
     }
     QWidget::showEvent(event);
+}
+
+void TfHlavny::fitToScreen() {
+    QScreen* s = screen();
+    if (!s)
+        return;
+    // The size the content needs, within the screen (the rest scrolls), centred.
+    const QRect available = s->availableGeometry();
+    QSize frameExtra = frameGeometry().size() - size();
+    // Not framed yet: allow for a title bar and borders; the window manager then takes the
+    // position for the client's, so move that below the coming title bar.
+    const bool framed = !frameExtra.isNull();
+    if (!framed)
+        frameExtra = QSize(8, 30);
+    const QSize room = available.size() - frameExtra;
+    QSize wanted = sizeHint();
+    // A scroll bar in one direction takes room from the other.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (wanted.height() > room.height())
+        wanted.rwidth() += bar;
+    if (wanted.width() > room.width())
+        wanted.rheight() += bar;
+    resize(wanted.boundedTo(room));
+    QRect frame = frameGeometry();
+    frame.setSize(size() + frameExtra);
+    frame.moveCenter(available.center());
+    move(framed ? frame.topLeft()
+                : frame.topLeft() +
+                      QPoint(frameExtra.width() / 2, frameExtra.height() - frameExtra.width() / 2));
 }
 
 void TfHlavny::changeEvent(QEvent* event) {
@@ -565,7 +737,7 @@ void TfHlavny::comboPortChange() {
 // Unsaved work.
 
 QString TfHlavny::documentName() const {
-    return m_currentFile.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_currentFile).fileName();
+    return m_currentFile.isEmpty() ? tr("Untitled") : QFileInfo(m_currentFile).fileName();
 }
 
 bool TfHlavny::isFormModified() const {
@@ -574,7 +746,8 @@ bool TfHlavny::isFormModified() const {
 
 void TfHlavny::updateUnsavedMark() {
     // "[*]" is where Qt shows the mark ("*site.tnl - ...") while the window is modified.
-    const QString title = QStringLiteral("[*]") + documentName() + QStringLiteral(" - ") + ApplicationTitle;
+    const QString title =
+        QStringLiteral("[*]") + documentName() + QStringLiteral(" - ") + tr("Programmer for Tarnel");
     if (windowTitle() != title)
         setWindowTitle(title);
     setWindowModified(isFormModified());
@@ -631,7 +804,7 @@ bool TfHlavny::saveForm() {
 bool TfHlavny::maySetFormAside() {
     if (!isFormModified())
         return true;
-    switch (Dialogs::ask(this, ApplicationTitle, QStringLiteral("Save changes to %1?").arg(documentName()),
+    switch (Dialogs::ask(this, ApplicationTitle, tr("Save changes to %1?").arg(documentName()),
                          QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
     case QMessageBox::Save:
         return saveForm();

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -36,6 +37,9 @@ class TfHlavny : public QWidget {
 public:
     explicit TfHlavny(QWidget* parent = nullptr);
     ~TfHlavny() override;
+
+    // The size the window's content needs in the current font; the window opens at it.
+    QSize sizeHint() const override;
 
     // The settings form. Write through settings().setText / setChecked: the window follows. The
     // window owns the model's listener; do not replace it.
@@ -115,6 +119,8 @@ private:
     void buildFrame();
     void buildSettings();
     void buildCommands();
+    void buildTabOrder();
+    void fitToScreen();
     QWidget* pageOf(Place place) const;
     void refresh(int index);
     void userEdited(int index, const QString& text);
@@ -156,6 +162,8 @@ private:
     std::vector<QWidget*> m_widgets;              // by inventory index
     std::vector<QLabel*> m_labels;                // by inventory index
     std::vector<QWidget*> m_pages;                // by Place
+    std::vector<QGridLayout*> m_grids;            // by Place: the page's grid
+    QWidget* m_content = nullptr;                 // everything but the scroll area around it
     bool m_shownOnce = false;
     QString m_currentFile;
     FormSnapshot m_fileState; // the form as the current file holds it

@@ -1,5 +1,6 @@
 // The programmer's start-up: the main window first, then the send and read dialogs, the file named
 // on the command line, then the message loop; closing the main window ends the program.
+#include "app/Language.h"
 #include "app/TfHlavny.h"
 #include "link/TfNacitat.h"
 #include "link/TfOdoslat.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(programIcon());
     // Wayland shows the icon of the desktop entry of this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnel.Programmer"));
+    tarnel::installTranslators(); // the system's language where there is a translation for it
     tarnel::TfHlavny fHlavny;
     fHlavny.fOdoslat = new tarnel::TfOdoslat(&fHlavny);
     fHlavny.fNacitat = new tarnel::TfNacitat(&fHlavny);

@@ -1,5 +1,6 @@
 #include "files/FileDialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 
 #include <deque>
@@ -30,8 +31,10 @@ void FileDialogs::configure(QFileDialog& dialog, bool save, const QString& lastN
     // Any name may be typed into Open too: a file that is not there opens as an empty form.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !save);
-    dialog.setNameFilters({QStringLiteral("Tarnel files (*.tnl)"), QStringLiteral("All files (*.*)")});
-    dialog.selectNameFilter(QStringLiteral("Tarnel files (*.tnl)"));
+    const QString tarnelFiles = QCoreApplication::translate("tarnel::FileDialogs", "Tarnel files (*.tnl)");
+    dialog.setNameFilters(
+        {tarnelFiles, QCoreApplication::translate("tarnel::FileDialogs", "All files (*.*)")});
+    dialog.selectNameFilter(tarnelFiles);
     dialog.setDefaultSuffix(QStringLiteral("tnl"));
     if (!lastName.isEmpty())
         dialog.selectFile(lastName);

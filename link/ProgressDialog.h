@@ -53,6 +53,7 @@ public:
 protected:
     ProgressDialog(const QString& caption, int pollIntervalMs, QWidget* parent);
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     // The handlers both dialogs share; each dialog names them as its own.
     void machineFormShow();

@@ -9,7 +9,7 @@
 namespace tarnel {
 
 TfNacitat::TfNacitat(QWidget* parent)
-    : ProgressDialog(QStringLiteral("Read data from dialer"), ReadPollIntervalMs, parent) {
+    : ProgressDialog(tr("Read data from dialer"), ReadPollIntervalMs, parent) {
     setObjectName(QStringLiteral("fNacitat"));
     connect(timerStart, &QTimer::timeout, this, &TfNacitat::timerStartTimer);
     connect(btnStorno, &QPushButton::clicked, this, &TfNacitat::btnStornoClick);

@@ -9,7 +9,7 @@
 namespace tarnel {
 
 TfOdoslat::TfOdoslat(QWidget* parent)
-    : ProgressDialog(QStringLiteral("Send data to dialer"), WritePollIntervalMs, parent) {
+    : ProgressDialog(tr("Send data to dialer"), WritePollIntervalMs, parent) {
     setObjectName(QStringLiteral("fOdoslat"));
     connect(timerStart, &QTimer::timeout, this, &TfOdoslat::timerStartTimer);
     connect(btnStorno, &QPushButton::clicked, this, &TfOdoslat::btnStornoClick);

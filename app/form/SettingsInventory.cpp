@@ -19,6 +19,8 @@ std::string shortNumberLabel(int k) {
     return std::to_string(k) + (k < 10 ? ". num." : ".num.");
 }
 
+constexpr int RingingColumnRows = 22;
+
 Place inputPlace(int n) {
     return n == 1 ? Place::Input1 : Place::Input2;
 }
@@ -28,7 +30,7 @@ std::vector<SettingInfo> buildInventory() {
     all.reserve(205);
 
     auto addNumber = [&](ListId list, int k, Place place, std::string hint, std::string inherited,
-                         std::string label, std::string accessible) {
+                         std::string label, std::string accessible) -> SettingInfo& {
         const NumberListInfo& info = numberList(list);
         SettingInfo s;
         s.name = std::string(info.prefix) + std::to_string(k);
@@ -42,8 +44,11 @@ std::vector<SettingInfo> buildInventory() {
         s.inheritedHint = std::move(inherited);
         s.label = std::move(label);
         s.accessibleName = std::move(accessible);
+        s.caption = s.label;
+        s.gridRow = k - 1;
         s.fileSection = info.fileSection;
         all.push_back(std::move(s));
+        return all.back();
     };
     auto addControl = [&](std::string name, SettingKind kind, Place place, int maxLength, std::string hint,
                           std::string accessible, std::string_view section) -> SettingInfo& {
@@ -69,22 +74,39 @@ std::vector<SettingInfo> buildInventory() {
             addNumber(tcv, k, inputPlace(n),
                       "Phone number to which SMS will be sent when changing status " + in, "", numberLabel(k),
                       in + ", SMS number " + std::to_string(k));
-        addControl("memoSMSV" + std::to_string(n), SettingKind::TextEntry, inputPlace(n), 127,
-                   "Text message sended when " + in + " will be activated", in + ", SMS text when activated",
-                   "SMSV");
-        addControl("memoSMSNV" + std::to_string(n), SettingKind::TextEntry, inputPlace(n), 127,
-                   "Text message sended when " + in + " will be deactivated",
-                   in + ", SMS text when deactivated", "SMSNV");
-        for (int k = 1; k <= 8; ++k)
-            addNumber(pzs, k, inputPlace(n),
-                      "Phone numbers used for playing the voice messages when " + in + " will be activated",
-                      "", numberLabel(k), in + ", voice call number " + std::to_string(k));
+        SettingInfo& activated =
+            addControl("memoSMSV" + std::to_string(n), SettingKind::TextEntry, inputPlace(n), 127,
+                       "Text message sended when " + in + " will be activated",
+                       in + ", SMS text when activated", "SMSV");
+        activated.gridRow = 8;
+        activated.caption = "Text SMS\nwhen input\nactivated";
+        activated.textLines = 3;
+        SettingInfo& deactivated =
+            addControl("memoSMSNV" + std::to_string(n), SettingKind::TextEntry, inputPlace(n), 127,
+                       "Text message sended when " + in + " will be deactivated",
+                       in + ", SMS text when deactivated", "SMSNV");
+        deactivated.gridRow = 9;
+        deactivated.caption = "Text SMS\nwhen input\ndeactivated";
+        deactivated.textLines = 3;
+        for (int k = 1; k <= 8; ++k) {
+            SettingInfo& voice = addNumber(
+                pzs, k, inputPlace(n),
+                "Phone numbers used for playing the voice messages when " + in + " will be activated", "",
+                numberLabel(k), in + ", voice call number " + std::to_string(k));
+            voice.gridRow = 10 + k; // row 10 holds the heading
+            if (k == 1)
+                voice.heading = "Ph. num. for voice messages";
+        }
         SettingInfo& open = addControl("rbVST" + std::to_string(n) + "_1", SettingKind::RadioButton,
                                        inputPlace(n), 0, "Input will be activated by connect to 0V (GND).",
                                        in + ", input type Normal open", "AKT-DEAKT");
         open.initiallyChecked = true;
         open.inDialerMemory = false;
         open.label = "Normal open";
+        open.gridRow = 20; // row 19 holds the heading; the pair shares one cell across the page
+        open.gridColumn = 0;
+        open.columnSpan = 2;
+        open.heading = "Input type";
         SettingInfo& close =
             addControl("rbVST" + std::to_string(n) + "_2", SettingKind::RadioButton, inputPlace(n), 0,
                        "Input will be activated by disconnect from 0V (GND).",
@@ -92,6 +114,9 @@ std::vector<SettingInfo> buildInventory() {
         close.label = "Normal close";
         close.parameterByte = 1; // the input types: bit 0 input 1, bit 1 input 2
         close.parameterBit = n - 1;
+        close.gridRow = 20;
+        close.gridColumn = 0;
+        close.columnSpan = 2;
     }
 
     // Status SMS group.
@@ -109,21 +134,31 @@ std::vector<SettingInfo> buildInventory() {
         s.parameterByte = parameterByte;
         return s;
     };
-    addSpin("spinINTERVAL", Place::Status, 3, 180,
-            "Interval of automatic sending messages about GSM dialer status in days",
-            "Status SMS interval in days", "INTERVAL", 2)
-        .inheritedHint = statusGroupHint;
+    SettingInfo& interval = addSpin("spinINTERVAL", Place::Status, 3, 180,
+                                    "Interval of automatic sending messages about GSM dialer status in days",
+                                    "Status SMS interval in days", "INTERVAL", 2);
+    interval.inheritedHint = statusGroupHint;
+    interval.gridRow = 8;
+    interval.caption = "Send every";
+    interval.unit = "(days)";
     SettingInfo& hour =
         addSpin("spinCas", Place::Status, 2, 23,
                 "Time of automatic message sending about the GSM dialer status", "Status SMS hour", "CAS", 3);
     hour.inheritedHint = statusGroupHint;
     hour.packedDecimal = true;
+    hour.gridRow = 9;
+    hour.caption = "Time";
+    hour.unit = "(hour)";
     SettingInfo& credit =
         addSpin("spinKREDIT", Place::Status, 1, 9,
                 "Automatické upozornenie na nedostatočný kredit ( 0 znamená, že SMS nebudú zasielané)",
                 "Low-credit warning threshold", "KREDIT", 6);
     credit.visible = false;
     credit.inheritedHint = statusGroupHint;
+    credit.gridRow = 11; // row 10 holds the heading
+    credit.heading = "Upozornenie na";
+    credit.caption = "kredit nižší ako";
+    credit.unit = "(€)";
 
     // Output texts, relay times and the hidden DTMF codes. Hints are UTF-8 (they are shown, never stored).
     const char* dtmfHints[2][2] = {
@@ -133,30 +168,50 @@ std::vector<SettingInfo> buildInventory() {
     for (int m = 1; m <= 2; ++m) {
         const std::string out = std::string(ordinal(m)) + " output";
         const Place place = m == 1 ? Place::OutputTexts1 : Place::OutputTexts2;
-        addControl("memoSMSZAP" + std::to_string(m), SettingKind::TextEntry, place, 127,
-                   "Text SMS which will switch on the " + out + " relay", out + ", switch-on SMS text",
-                   "SMSZAP");
-        addControl("memoSMSVYP" + std::to_string(m), SettingKind::TextEntry, place, 127,
-                   "Text SMS which will switch off the " + out + " relay", out + ", switch-off SMS text",
-                   "SMSVYP");
-        addSpin("SpinCASRELE" + std::to_string(m), place, 3, 255,
-                "Output set time in seconds, max. 255 (0=bistable mode)", out + ", set time in seconds",
-                m == 1 ? "CASRELE1" : "CASRELE2", 3 + m);
-        addControl("MemoDTMFZAP" + std::to_string(m), SettingKind::CodeEntry, place, 14, dtmfHints[m - 1][0],
-                   out + ", DTMF switch-on code", "DTMFZAP")
-            .visible = false;
-        addControl("MemoDTMFVYP" + std::to_string(m), SettingKind::CodeEntry, place, 14, dtmfHints[m - 1][1],
-                   out + ", DTMF switch-off code", "DTMFVYP")
-            .visible = false;
+        SettingInfo& on = addControl("memoSMSZAP" + std::to_string(m), SettingKind::TextEntry, place, 127,
+                                     "Text SMS which will switch on the " + out + " relay",
+                                     out + ", switch-on SMS text", "SMSZAP");
+        on.gridRow = 0;
+        on.caption = "Text SMS\n- switch on";
+        on.textLines = 5;
+        SettingInfo& off = addControl("memoSMSVYP" + std::to_string(m), SettingKind::TextEntry, place, 127,
+                                      "Text SMS which will switch off the " + out + " relay",
+                                      out + ", switch-off SMS text", "SMSVYP");
+        off.gridRow = 1;
+        off.caption = "Text SMS\n- switch off";
+        off.textLines = 5;
+        SettingInfo& time = addSpin("SpinCASRELE" + std::to_string(m), place, 3, 255,
+                                    "Output set time in seconds, max. 255 (0=bistable mode)",
+                                    out + ", set time in seconds", m == 1 ? "CASRELE1" : "CASRELE2", 3 + m);
+        time.gridRow = 2;
+        time.gridColumn = 0;
+        time.columnSpan = 2;
+        time.caption = "Output set time (sec.)";
+        time.captionInline = true;
+        SettingInfo& codeOn = addControl("MemoDTMFZAP" + std::to_string(m), SettingKind::CodeEntry, place, 14,
+                                         dtmfHints[m - 1][0], out + ", DTMF switch-on code", "DTMFZAP");
+        codeOn.visible = false;
+        codeOn.gridRow = 3;
+        codeOn.gridColumn = 0;
+        SettingInfo& codeOff = addControl("MemoDTMFVYP" + std::to_string(m), SettingKind::CodeEntry, place,
+                                          14, dtmfHints[m - 1][1], out + ", DTMF switch-off code", "DTMFVYP");
+        codeOff.visible = false;
+        codeOff.gridRow = 3;
+        codeOff.gridColumn = 0;
     }
 
     // Controlling numbers: ringing lists and SMS-control lists.
     for (int m = 1; m <= 2; ++m) {
         const std::string out = std::string(ordinal(m)) + " output";
         const std::string tabHint = "Phone numbers which will control the " + out + " relay by ringing";
-        for (int k = 1; k <= 64; ++k)
-            addNumber(m == 1 ? ListId::POV1 : ListId::POV2, k, m == 1 ? Place::Ringing1 : Place::Ringing2, "",
-                      tabHint, shortNumberLabel(k), out + ", ringing number " + std::to_string(k));
+        for (int k = 1; k <= 64; ++k) {
+            // Three columns of 22 entries, each entry with its caption to the left: 1-22, 23-44, 45-64.
+            SettingInfo& s =
+                addNumber(m == 1 ? ListId::POV1 : ListId::POV2, k, m == 1 ? Place::Ringing1 : Place::Ringing2,
+                          "", tabHint, shortNumberLabel(k), out + ", ringing number " + std::to_string(k));
+            s.gridRow = (k - 1) % RingingColumnRows;
+            s.gridColumn = 2 * ((k - 1) / RingingColumnRows) + 1;
+        }
     }
     for (int m = 1; m <= 2; ++m) {
         const std::string out = std::string(ordinal(m)) + " output";

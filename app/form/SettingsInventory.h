@@ -76,6 +76,22 @@ struct SettingInfo {
     int parameterBit = -1;      // input types: the bit of parameterByte that is set when checked
     bool packedDecimal = false; // the hour: its decimal digits stored as the two halves of the byte
     const std::string& tooltip() const { return hint.empty() ? inheritedHint : hint; }
+
+    // Where the window places the control, in no unit of length: the cell (gridRow, gridColumn) of
+    // its page's grid, spanning rowSpan x columnSpan cells. Its caption (lines split at '\n')
+    // stands in the cell to the left, or before it in its own cell when captionInline; a unit
+    // ("(days)") follows it in its cell; a heading takes the row above, across the page. Controls
+    // given the same cell stand side by side in it. The captions of a hidden control are hidden
+    // with it.
+    int gridRow = 0;
+    int gridColumn = 1;
+    int rowSpan = 1;
+    int columnSpan = 1;
+    std::string caption;
+    bool captionInline = false;
+    std::string unit;
+    std::string heading;
+    int textLines = 0; // a text entry's height in lines of text
 };
 
 // All 205 setting controls (184 number entries, 8 texts, 4 codes, 5 spins, 4 radio buttons).

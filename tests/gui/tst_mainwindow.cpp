@@ -161,10 +161,18 @@ void TestMainWindow::windowFrame() {
     QVERIFY(flags & Qt::WindowSystemMenuHint);
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QCOMPARE(w.palette().color(QPalette::Window), QColor(221, 255, 238));
-    QCOMPARE(w.GroupBox1->geometry(), QRect(0, 0, 177, 553));
-    QCOMPARE(w.GroupBox4->geometry(), QRect(177, 0, 175, 313));
-    QCOMPARE(w.GroupBox5->geometry(), QRect(177, 312, 175, 241));
-    QCOMPARE(w.GroupBox6->geometry(), QRect(351, 0, 443, 553));
+    // The three columns: inputs, then status above output texts, then the controlling numbers,
+    // their tops in line and the two outer columns of one height.
+    auto box = [&](QWidget* b) { return QRect(b->mapTo(&w, QPoint(0, 0)), b->size()); };
+    const QRect g1 = box(w.GroupBox1), g4 = box(w.GroupBox4), g5 = box(w.GroupBox5), g6 = box(w.GroupBox6);
+    QCOMPARE(g1.top(), g4.top());
+    QCOMPARE(g1.top(), g6.top());
+    QVERIFY(g1.right() < g4.left());
+    QCOMPARE(g4.left(), g5.left());
+    QVERIFY(g4.bottom() < g5.top());
+    QVERIFY(g5.right() < g6.left());
+    QCOMPARE(g1.bottom(), g6.bottom());
+    QCOMPARE(g5.bottom(), g6.bottom());
     QCOMPARE(w.GroupBox1->title(), QStringLiteral("Ph. num. for SMS "));
     QCOMPARE(w.GroupBox5->title(), QStringLiteral("SMS for otputs contolling"));
     QCOMPARE(w.GroupBox1->palette().color(QPalette::Window), QColor(255, 225, 230));
@@ -175,11 +183,14 @@ void TestMainWindow::windowFrame() {
     QCOMPARE(w.PageControl3->count(), 4);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(w.PageControl3->tabText(i), tabs[i]);
-    // Every control lies inside the window's client area.
+    // Every control lies inside the window's content (which scrolls on a screen too small for it).
+    w.show();
+    auto* content = w.findChild<QWidget*>(QStringLiteral("content"));
+    QVERIFY(content);
     for (int i = 0; i < Settings::count(); ++i) {
         QWidget* c = w.settingWidget(i);
-        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
-        QVERIFY2(w.rect().contains(r), Settings::info(i).name.c_str());
+        const QRect r(c->mapTo(content, QPoint(0, 0)), c->size());
+        QVERIFY2(content->rect().contains(r), Settings::info(i).name.c_str());
     }
     // A ringing tab's third column starts with entry 45; entry 23 heads the second.
     auto at = [&](const char* name) { return w.settingWidget(name)->geometry(); };
@@ -188,7 +199,6 @@ void TestMainWindow::windowFrame() {
     QVERIFY(at("editPOV1_23").left() > at("editPOV1_22").left());
     QVERIFY(at("editPOV1_45").left() > at("editPOV1_44").left());
     QCOMPARE(at("editPOV1_22").left(), at("editPOV1_1").left());
-    w.show();
     QVERIFY(at("editPOV1_22").bottom() < w.PageControl3->page(0)->height());
     QVERIFY(at("rbVST1_2").bottom() < w.PageControl1->page(0)->height());
     QVERIFY(at("SpinCASRELE1").bottom() < w.PageControl2->page(0)->height());
@@ -698,33 +708,37 @@ void TestMainWindow::hiddenSettings() {
 void TestMainWindow::commandButtons_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<int>("pixelSize");
+    QTest::addColumn<int>("points"); // the size against the window's 8 point
     QTest::addColumn<QColor>("colour");
     QTest::newRow("read") << "btnNacitat"
-                          << "&Read" << 15 << QColor(175, 105, 1);
+                          << "&Read" << 11 << QColor(175, 105, 1);
     QTest::newRow("send") << "btnOdoslat"
-                          << "S&end" << 15 << QColor(255, 0, 128);
+                          << "S&end" << 11 << QColor(255, 0, 128);
     QTest::newRow("open") << "btnOtvorit"
-                          << "&Open" << 11 << QColor(0, 128, 255);
+                          << "&Open" << 8 << QColor(0, 128, 255);
     QTest::newRow("save") << "btnUlozit"
-                          << "&Save" << 11 << QColor(58, 110, 165);
+                          << "&Save" << 8 << QColor(58, 110, 165);
     QTest::newRow("clear") << "btnVycistit"
-                           << "C&lear" << 11 << QColor(0, 128, 128);
+                           << "C&lear" << 8 << QColor(0, 128, 128);
 }
 
 void TestMainWindow::commandButtons() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
-    QFETCH(int, pixelSize);
+    QFETCH(int, points);
     QFETCH(QColor, colour);
     TfHlavny w;
     auto* b = w.findChild<QPushButton*>(name);
     QVERIFY(b);
     QCOMPARE(b->text(), caption);
     QVERIFY(b->font().bold());
-    QCOMPARE(b->font().pixelSize(), pixelSize);
+    // In the window's own font, bold, the transfer buttons as 11 point stands to 8.
+    QCOMPARE(b->font().family(), w.font().family());
+    QVERIFY(qAbs(b->font().pointSizeF() - w.font().pointSizeF() * points / 8.0) < 0.01);
     QCOMPARE(b->palette().color(QPalette::ButtonText), colour);
-    QCOMPARE(b->size(), QSize(73, 20));
+    // The five buttons are of one size, each large enough for its caption.
+    QCOMPARE(b->size(), w.btnNacitat->size());
+    QVERIFY(b->width() >= b->sizeHint().width() && b->height() >= b->sizeHint().height());
 }
 
 QTEST_MAIN(TestMainWindow)

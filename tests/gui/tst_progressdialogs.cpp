@@ -3,6 +3,7 @@
 #include "link/TfNacitat.h"
 #include "link/TfOdoslat.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,6 +19,10 @@ private slots:
     void look_data();
     void look();
     void cancelOnlyWhileShown();
+    void fitsItsTexts_data();
+    void fitsItsTexts();
+    void noTitleBarButtons();
+    void neverMinimized();
 };
 
 void TestProgressDialogs::look_data() {
@@ -39,14 +44,15 @@ void TestProgressDialogs::look() {
     QCOMPARE(d->objectName(), send ? QStringLiteral("fOdoslat") : QStringLiteral("fNacitat"));
     QCOMPARE(d->windowTitle(), caption);
     QVERIFY(d->isHidden());
-    QCOMPARE(d->size(), QSize(241, 72));
+    // A fixed size: the room its contents need (fitsItsTexts).
     QCOMPARE(d->minimumSize(), d->maximumSize());
+    QCOMPARE(d->size(), d->minimumSize());
     const Qt::WindowFlags flags = d->windowFlags();
     QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
                        Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint)));
     QCOMPARE(d->Gauge1->maximum(), maximum);
     QCOMPARE(d->Gauge1->value(), 0);
-    QCOMPARE(d->Gauge1->size(), QSize(225, 20));
+    QVERIFY(d->Gauge1->width() >= 225 && d->Gauge1->height() >= 20);
     QCOMPARE(d->Gauge1->palette().color(QPalette::Highlight), QColor(0, 0, 128));
     QCOMPARE(d->btnStorno->text(), QStringLiteral("Cancel"));
     QCOMPARE(d->Label1->objectName(), QStringLiteral("Label1"));
@@ -54,7 +60,9 @@ void TestProgressDialogs::look() {
     QVERIFY(!d->timerStart->isActive());
 
     main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
     d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d));
     const QPoint offset = d->frameGeometry().center() - main.frameGeometry().center();
     QVERIFY2(offset.manhattanLength() <= 30, "centred on the main window");
     d->hide();
@@ -76,6 +84,83 @@ void TestProgressDialogs::cancelOnlyWhileShown() {
     QTest::mouseClick(d.btnStorno, Qt::LeftButton);
     QVERIFY(!d.isVisible());
     QCOMPARE(d.result(), int(QDialog::Rejected));
+}
+
+void TestProgressDialogs::fitsItsTexts_data() {
+    QTest::addColumn<int>("points");
+    QTest::newRow("system font") << 0;
+    QTest::newRow("14 point") << 14;
+}
+
+void TestProgressDialogs::fitsItsTexts() {
+    QFETCH(int, points);
+    const QFont before = QApplication::font();
+    if (points > 0) {
+        QFont f = before;
+        f.setPointSize(points);
+        QApplication::setFont(f);
+    }
+    TfHlavny main;
+    TfOdoslat d(&main);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    for (const char* status :
+         {"Waiting for answer...", "Sending data to dialer...", "Reading data from dialer..."}) {
+        d.setStatus(status);
+        QCoreApplication::processEvents();
+        QVERIFY2(d.Label1->fontMetrics().horizontalAdvance(d.Label1->text()) <=
+                     d.Label1->contentsRect().width(),
+                 status);
+    }
+    // Status, gauge and Cancel one under another inside the dialog, Cancel's caption in full;
+    // hiding Cancel leaves the dialog's size alone.
+    const QSize size = d.size();
+    QVERIFY(d.Label1->geometry().bottom() < d.Gauge1->mapTo(&d, QPoint(0, 0)).y());
+    QVERIFY(d.Gauge1->geometry().bottom() < d.btnStorno->geometry().top());
+    QVERIFY(d.rect().contains(QRect(d.btnStorno->mapTo(&d, QPoint(0, 0)), d.btnStorno->size())));
+    QVERIFY(d.btnStorno->width() >= d.btnStorno->sizeHint().width());
+    d.setCancelVisible(false);
+    QCoreApplication::processEvents();
+    QCOMPARE(d.size(), size);
+    d.hide();
+    QApplication::setFont(before);
+}
+
+void TestProgressDialogs::noTitleBarButtons() {
+    TfHlavny main;
+    TfNacitat d(&main);
+    const Qt::WindowFlags flags = d.windowFlags();
+    QVERIFY(!(flags & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint)));
+    auto* caption = d.findChild<QLabel*>(QStringLiteral("caption"));
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // X11 window managers put their buttons on any frame: the dialog has none and draws its caption.
+        QVERIFY(flags & Qt::FramelessWindowHint);
+        QVERIFY(caption);
+        QCOMPARE(caption->text(), QStringLiteral("Read data from dialer"));
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(caption->isVisible());
+        QVERIFY(caption->geometry().bottom() < d.Label1->mapTo(caption->parentWidget(), QPoint(0, 0)).y());
+    } else {
+        QVERIFY(!(flags & Qt::FramelessWindowHint));
+        QVERIFY(flags & Qt::WindowTitleHint);
+        QVERIFY(!caption);
+    }
+}
+
+void TestProgressDialogs::neverMinimized() {
+    TfHlavny main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    TfOdoslat d(&main);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.setWindowState(d.windowState() | Qt::WindowMinimized);
+    QVERIFY(QTest::qWaitFor([&] { return !d.isMinimized(); }));
+    QVERIFY(d.isVisible());
+    QVERIFY(!main.isMinimized());
+    d.hide();
 }
 
 QTEST_MAIN(TestProgressDialogs)

@@ -1,0 +1,50 @@
+#include "app/Language.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <memory>
+
+namespace tarnel {
+
+namespace {
+
+struct Translators {
+    std::unique_ptr<QTranslator> qt;
+    std::unique_ptr<QTranslator> program;
+};
+
+Translators& installed() {
+    static Translators t;
+    return t;
+}
+
+} // namespace
+
+bool installTranslators(const QLocale& locale) {
+    removeTranslators();
+    Translators& t = installed();
+    // Qt's own texts from the system's Qt translations; the program's from its resources.
+    auto qt = std::make_unique<QTranslator>();
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(qt.get()))
+        t.qt = std::move(qt);
+    auto program = std::make_unique<QTranslator>();
+    if (program->load(locale, QStringLiteral("tarnel"), QStringLiteral("_"), QStringLiteral(":/i18n")) &&
+        QCoreApplication::installTranslator(program.get()))
+        t.program = std::move(program);
+    return t.program != nullptr;
+}
+
+void removeTranslators() {
+    Translators& t = installed();
+    for (auto* translator : {&t.program, &t.qt}) {
+        if (*translator)
+            QCoreApplication::removeTranslator(translator->get());
+        translator->reset();
+    }
+}
+
+} // namespace tarnel

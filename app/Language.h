@@ -1,0 +1,16 @@
+// The program's language: Qt's translation of its own texts (dialog buttons, file dialogs) and the
+// program's translation, both chosen for the user's locale; English needs neither.
+#pragma once
+
+#include <QLocale>
+
+namespace tarnel {
+
+// Installs Qt's and the program's translations for `locale` into the application, replacing any
+// installed before. Returns whether the program has a translation for it.
+bool installTranslators(const QLocale& locale = QLocale::system());
+
+// Back to the English texts.
+void removeTranslators();
+
+} // namespace tarnel
