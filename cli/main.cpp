@@ -19,6 +19,8 @@ extern const CliCommand simCommand;
 extern const CliCommand portsCommand;
 extern const CliCommand writeCommand;
 extern const CliCommand readCommand;
+extern const CliCommand listsCommand;
+extern const CliCommand diffCommand;
 
 } // namespace tarnel
 
@@ -27,7 +29,8 @@ namespace {
 using namespace tarnel;
 
 const CliCommand* const commands[] = {
-    &showCommand, &editCommand, &imageCommand, &simCommand, &portsCommand, &writeCommand, &readCommand,
+    &showCommand,  &editCommand, &imageCommand, &simCommand,  &portsCommand,
+    &writeCommand, &readCommand, &listsCommand, &diffCommand,
 };
 
 void printToolHelp(std::FILE* out) {
