@@ -20,6 +20,11 @@ public:
         CliTransferHost::setStatus(text);
         report();
     }
+    void setCancelVisible(bool visible) override {
+        if (!visible && m_dialer.answered)
+            *m_dialer.answered = true;
+        CliTransferHost::setCancelVisible(visible);
+    }
     void setGauge(int value) override {
         m_gauge = value;
         CliTransferHost::setGauge(value);
@@ -39,6 +44,8 @@ private:
 
 std::optional<std::string> run(const std::string& portName, Settings& settings, bool write,
                                const ClockTime& now, const CliDialerOptions& options) {
+    if (options.answered)
+        *options.answered = false;
     ConfigImage ConfigBlocks;
     LinkSession link(settings, ConfigBlocks);
     ComPort port;

@@ -16,6 +16,9 @@ struct CliDialerOptions {
     // Called with the transfer's status line and gauge (0 ... maximum) as they change.
     std::function<void(const std::string& status, int gauge, int gaugeMax)> progress;
     bool drawBar = false; // the tool's own progress bar on stderr
+    // Set to whether the dialer answered the handshake: a transfer that failed before it left the
+    // dialer untouched.
+    bool* answered = nullptr;
 };
 
 // Reads the dialer on `port` into `settings` (a fresh form). The failure message, the form then

@@ -21,6 +21,7 @@ extern const CliCommand writeCommand;
 extern const CliCommand readCommand;
 extern const CliCommand listsCommand;
 extern const CliCommand diffCommand;
+extern const CliCommand batchCommand;
 
 } // namespace tarnel
 
@@ -30,7 +31,7 @@ using namespace tarnel;
 
 const CliCommand* const commands[] = {
     &showCommand,  &editCommand, &imageCommand, &simCommand,  &portsCommand,
-    &writeCommand, &readCommand, &listsCommand, &diffCommand,
+    &writeCommand, &readCommand, &listsCommand, &diffCommand, &batchCommand,
 };
 
 void printToolHelp(std::FILE* out) {

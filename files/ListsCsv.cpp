@@ -29,16 +29,11 @@ bool equalsFolded(std::string_view a, std::string_view b) {
            });
 }
 
-struct Record {
-    int line = 0;
-    std::vector<std::string> fields;
-};
-
 // Splits CSV text into records: fields may be quoted ("" inside stands for one quote) and a quoted
 // field may run over line ends; each record keeps the line it starts on.
-std::vector<Record> splitRecords(std::string_view text, char separator) {
-    std::vector<Record> records;
-    Record current;
+std::vector<CsvRecord> splitCsvRecords(std::string_view text, char separator) {
+    std::vector<CsvRecord> records;
+    CsvRecord current;
     std::string field;
     int line = 1;
     current.line = 1;
@@ -49,10 +44,10 @@ std::vector<Record> splitRecords(std::string_view text, char separator) {
         field.clear();
         wasQuoted = false;
     };
-    auto endRecord = [&] {
+    auto endCsvRecord = [&] {
         endField();
         records.push_back(std::move(current));
-        current = Record{};
+        current = CsvRecord{};
         current.line = line;
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -82,7 +77,7 @@ std::vector<Record> splitRecords(std::string_view text, char separator) {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
             ++line;
-            endRecord();
+            endCsvRecord();
         } else if (wasQuoted) {
             // Text after a closing quote (="..." keeps its "=" before the quote, not after): kept.
             field.push_back(c);
@@ -91,12 +86,14 @@ std::vector<Record> splitRecords(std::string_view text, char separator) {
         }
     }
     if (!field.empty() || wasQuoted || !current.fields.empty())
-        endRecord();
+        endCsvRecord();
     return records;
 }
 
 // ="0042" is how a spreadsheet is told to keep a field as text; the value is what is inside.
-std::string unwrapFormula(const std::string& field) {
+} // namespace
+
+std::string csvFieldText(const std::string& field) {
     const std::string_view f = trimmed(field);
     if (f.size() >= 3 && f[0] == '=' && f[1] == '"' && f.back() == '"') {
         std::string inner(f.substr(2, f.size() - 3));
@@ -110,6 +107,8 @@ std::string unwrapFormula(const std::string& field) {
     }
     return std::string(f);
 }
+
+namespace {
 
 const NumberListInfo* listNamed(std::string_view name) {
     for (const NumberListInfo& list : numberLists())
@@ -178,8 +177,7 @@ std::string listsCsvText(const Settings& settings) {
     return out;
 }
 
-ListsCsvImport readListsCsv(std::string_view bytes) {
-    ListsCsvImport result;
+std::vector<CsvRecord> readCsvRecords(std::string_view bytes) {
     if (bytes.substr(0, Bom.size()) == Bom)
         bytes.remove_prefix(Bom.size());
     const std::string_view firstLine = bytes.substr(0, bytes.find_first_of("\r\n"));
@@ -188,16 +186,20 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
         separator = ';';
     else if (firstLine.find(',') == std::string_view::npos && firstLine.find('\t') != std::string_view::npos)
         separator = '\t';
+    return splitCsvRecords(bytes, separator);
+}
 
-    const std::vector<Record> records = splitRecords(bytes, separator);
+ListsCsvImport readListsCsv(std::string_view bytes) {
+    ListsCsvImport result;
+    const std::vector<CsvRecord> records = readCsvRecords(bytes);
     auto problem = [&result](int line, std::string reason) {
         result.problems.push_back({line, std::move(reason)});
     };
     std::size_t first = 0;
-    auto isEmptyRecord = [](const Record& r) {
+    auto isEmptyCsvRecord = [](const CsvRecord& r) {
         return std::all_of(r.fields.begin(), r.fields.end(), [](const std::string& f) { return f.empty(); });
     };
-    while (first < records.size() && isEmptyRecord(records[first]))
+    while (first < records.size() && isEmptyCsvRecord(records[first]))
         ++first;
     if (first == records.size()) {
         problem(1, "no header row: the first row names the columns list, position and number");
@@ -206,7 +208,7 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
     int listColumn = -1;
     int positionColumn = -1;
     int numberColumn = -1;
-    const Record& header = records[first];
+    const CsvRecord& header = records[first];
     for (std::size_t c = 0; c < header.fields.size(); ++c) {
         const std::string_view name = trimmed(header.fields[c]);
         int* column = equalsFolded(name, "list")       ? &listColumn
@@ -228,8 +230,8 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
     std::map<ListId, std::map<int, Entry>> lists;
     const int maxLength = Settings::info(numberEntryIndex(ListId::POV1, 1)).maxLength;
     for (std::size_t r = first + 1; r < records.size(); ++r) {
-        const Record& record = records[r];
-        if (isEmptyRecord(record))
+        const CsvRecord& record = records[r];
+        if (isEmptyCsvRecord(record))
             continue;
         auto field = [&record](int column) {
             return static_cast<std::size_t>(column) < record.fields.size() ? record.fields[column]
@@ -242,13 +244,13 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
             continue;
         }
         int position = 0;
-        const std::string positionText = unwrapFormula(field(positionColumn));
+        const std::string positionText = csvFieldText(field(positionColumn));
         if (!parsePosition(positionText, position) || position < 1 || position > list->length) {
             problem(record.line, "position '" + positionText + "' is not a whole number from 1 to " +
                                      std::to_string(list->length) + " (" + std::string(list->prefix) + ")");
             continue;
         }
-        const std::string number = unwrapFormula(field(numberColumn));
+        const std::string number = csvFieldText(field(numberColumn));
         if (!std::all_of(number.begin(), number.end(),
                          [](char c) { return (c >= '0' && c <= '9') || c == '+'; })) {
             problem(record.line, "number '" + number + "' holds characters other than digits and '+'");

@@ -10,6 +10,20 @@
 
 namespace tarnel {
 
+// One row of a CSV file: its fields (quotes removed, unquoted fields trimmed) and the 1-based line
+// it starts on.
+struct CsvRecord {
+    int line = 0;
+    std::vector<std::string> fields;
+};
+
+// Splits CSV bytes into rows: a UTF-8 byte-order mark skipped, the separator (';', ',' or tab) the
+// first line uses, quoted fields that may hold separators, quotes ("") and line ends.
+std::vector<CsvRecord> readCsvRecords(std::string_view bytes);
+
+// A field as a spreadsheet wrote it: ="0042" (kept as text) gives 0042; anything else trimmed.
+std::string csvFieldText(const std::string& field);
+
 // A list's name in the file: its entries' file-key prefix ("editPOV1_", "editTCZSSMS_"), so a row
 // names the key its number goes to (list "editPOV1_", position 17 is editPOV1_17).
 std::string_view listCsvName(ListId list);
