@@ -82,7 +82,7 @@ const CliCommand diffCommand{
     "Usage: tarnel diff A.tnl B.tnl\n"
     "       tarnel diff FILE.tnl --port PORT [--wait SECONDS]\n\n"
     "Opens both files as the Open command does (or reads the dialer on PORT into a fresh form, as\n"
-    "tarnel read does) and prints each setting whose values differ, in the order of the file's keys,\n"
+    "tarnel read does) and prints each setting whose values differ, in the window's order of settings,\n"
     "one a line: the file key, the value in A, the value in B (or the dialer), tab separated. Values\n"
     "are printed in the file's stored form, so a line break or a tab stays inside its field; radio\n"
     "buttons print 1 or 0. Against the dialer only what its memory holds is compared (not the DTMF\n"
