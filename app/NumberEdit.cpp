@@ -2,8 +2,11 @@
 
 #include "app/TypedKey.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -24,6 +27,14 @@ void NumberEdit::showText(const QString& text) {
 }
 
 void NumberEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        const QString pasted = QGuiApplication::clipboard()->text();
+        if (pasted.contains(QRegularExpression(QStringLiteral("[\\r\\n\\t;,]")))) {
+            event->accept();
+            emit multiLinePaste(pasted);
+            return;
+        }
+    }
     const TypedKey typed = TypedKey::of(*event);
     if (!typed.isCharacter) {
         QLineEdit::keyPressEvent(event);

@@ -21,6 +21,9 @@ public:
 signals:
     // The user changed the text (typing, pasting, undo); a longer paste is already cut to the limit.
     void edited(const QString& text);
+    // Ctrl+V (or Shift+Insert) of a text holding a line end, a tab, ';' or ',': several numbers for
+    // this entry and the following ones. The entry itself is left alone.
+    void multiLinePaste(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

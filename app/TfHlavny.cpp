@@ -203,6 +203,7 @@ TfHlavny::TfHlavny(QWidget* parent)
     buildFrame();
     buildSettings();
     buildCommands();
+    buildInstallerTools();
 
     m_settings.setListener([this](int index) { refresh(index); });
     for (int i = 0; i < Settings::count(); ++i)

@@ -23,6 +23,7 @@ class QPushButton;
 
 namespace tarnel {
 
+class InstallerTools;
 class PageControl;
 class TfNacitat;
 class TfOdoslat;
@@ -86,6 +87,9 @@ public:
     PageControl* PageControl2 = nullptr; // output texts
     PageControl* PageControl3 = nullptr; // controlling numbers
 
+    // Lists to and from CSV, compare with the dialer, the printed sheet, pasting several numbers.
+    InstallerTools* installerTools() const { return m_installer; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -94,6 +98,7 @@ private:
     void buildFrame();
     void buildSettings();
     void buildCommands();
+    void buildInstallerTools(); // in InstallerTools.cpp
     QWidget* pageOf(Place place) const;
     void refresh(int index);
     void userEdited(int index, const QString& text);
@@ -104,6 +109,7 @@ private:
     std::vector<QLabel*> m_labels;                // by inventory index
     std::vector<QWidget*> m_pages;                // by Place
     bool m_shownOnce = false;
+    InstallerTools* m_installer = nullptr;
 };
 
 } // namespace tarnel

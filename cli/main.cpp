@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ extern const CliCommand readCommand;
 extern const CliCommand listsCommand;
 extern const CliCommand diffCommand;
 extern const CliCommand batchCommand;
+extern const CliCommand sheetCommand;
+// The sheet command paints, and so needs Qt Gui's application object instead of the plain one.
+std::unique_ptr<QCoreApplication> makeSheetApplication(int& argc, char** argv);
 
 } // namespace tarnel
 
@@ -30,8 +34,8 @@ namespace {
 using namespace tarnel;
 
 const CliCommand* const commands[] = {
-    &showCommand,  &editCommand, &imageCommand, &simCommand,  &portsCommand,
-    &writeCommand, &readCommand, &listsCommand, &diffCommand, &batchCommand,
+    &showCommand, &editCommand,  &imageCommand, &simCommand,   &portsCommand, &writeCommand,
+    &readCommand, &listsCommand, &diffCommand,  &batchCommand, &sheetCommand,
 };
 
 void printToolHelp(std::FILE* out) {
@@ -50,7 +54,9 @@ bool isHelp(const std::string& arg) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const auto app = argc > 1 && std::strcmp(argv[1], "sheet") == 0
+                         ? makeSheetApplication(argc, argv)
+                         : std::make_unique<QCoreApplication>(argc, argv);
     if (argc < 2) {
         printToolHelp(stderr);
         return ExitUsage;
