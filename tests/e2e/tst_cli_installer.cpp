@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -119,6 +121,8 @@ private slots:
     void batchStopsOnInterrupt();
     void batchLogsFailure();
     void batchRefusesBadUnits();
+    void sheet_data();
+    void sheet();
 };
 
 void TestCliInstaller::listsExportImport() {
@@ -329,6 +333,67 @@ void TestCliInstaller::batchRefusesBadUnits() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains("line 1: column 2 'spinFoo' names no setting"));
     QVERIFY(!QFile::exists(log));
+}
+
+void TestCliInstaller::sheet_data() {
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("small form") << false << 1;
+    QTest::newRow("full form") << true << 2;
+}
+
+void TestCliInstaller::sheet() {
+    QFETCH(bool, full);
+    QFETCH(int, pages);
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    if (pdftotext.isEmpty() || pdfinfo.isEmpty())
+        QSKIP("poppler-utils (pdftotext, pdfinfo) not installed");
+    QTemporaryDir dir;
+    Settings s = templateForm();
+    // The dialer's own bytes: Windows-1250 0x9A is the letter s with caron.
+    s.setText("memoSMSNV1", "Vstup \x9A OK");
+    if (full) {
+        for (const NumberListInfo& list : numberLists())
+            for (int k = 1; k <= list.length; ++k)
+                s.setText(numberEntryIndex(list.id, k),
+                          "+4219" + std::to_string(10000000 + k * 37 + int(list.id)));
+        for (const char* t :
+             {"memoSMSV2", "memoSMSNV2", "memoSMSZAP1", "memoSMSZAP2", "memoSMSVYP1", "memoSMSVYP2"})
+            s.setText(t, std::string(t) + std::string(110, 'x'));
+    }
+    const QString file = dir.filePath("site.tnl");
+    QVERIFY(!saveSettingsFile(file, s));
+    const QString pdf = dir.filePath("sheet.pdf");
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY"); // the command makes its own offscreen platform
+    env.remove("QT_QPA_PLATFORM");
+    tool.setProcessEnvironment(env);
+    tool.start(Tool, {"sheet", file, "-o", pdf});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    QProcess info;
+    info.start(pdfinfo, {pdf});
+    QVERIFY(info.waitForFinished(30000));
+    QVERIFY2(QString::fromUtf8(info.readAllStandardOutput())
+                 .contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(pages))),
+             "page count");
+    QProcess text;
+    text.start(pdftotext, {pdf, "-"});
+    QVERIFY(text.waitForFinished(30000));
+    const QString sheet = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0xFB01), "fi");
+    for (const QString& expected :
+         {QString("File: site.tnl"), QString::fromStdString(s.text("editTCV1_1")), QString("ALARM 1"),
+          QString::fromUtf8("Vstup \u0161 OK"), QString("Normal close"), QString("Signature"),
+          QString("Page %1 of %1").arg(pages)})
+        QVERIFY2(sheet.contains(expected), qPrintable(expected));
+    if (full) {
+        QVERIFY(sheet.contains(QString::fromStdString(s.text("editPOV2_64"))));
+        QVERIFY(sheet.contains(QString::fromStdString(s.text("editTCZSSMS_8"))));
+        QVERIFY(sheet.contains("memoSMSVYP2xxx"));
+    }
+    QCOMPARE(runTool({"sheet", dir.filePath("missing.tnl"), "-o", pdf}).exitCode, 1);
 }
 
 QTEST_GUILESS_MAIN(TestCliInstaller)
