@@ -2,9 +2,11 @@
 // (the form checked unchanged after it), and the batch station's throughput against simulated
 // dialers at line speed (9600 baud) on 1, 2 and 4 ports at once. A dialer is "unplugged" (its
 // simulator ended) as soon as its unit's read-back completed and another is plugged in on the same
-// port, as an installer swapping units would. Prints figures; asserts nothing.
+// port a second later, as an installer swapping units would. Prints figures; asserts nothing.
 //
 //   bench_installer TARNEL [UNITS_PER_PORT]   (default 2)
+//
+// The last unit of a port needs no swap; with few units a port the figure is a little flattering.
 #include "app/form/FormCompare.h"
 #include "files/ListsCsv.h"
 
@@ -24,6 +26,8 @@
 using namespace tarnel;
 
 namespace {
+
+constexpr qint64 SwapMs = 1000; // the installer's hands: one dialer out, the next one in
 
 template <typename F>
 double medianUs(int runs, F&& f) {
@@ -124,15 +128,24 @@ void batchFigures(const QString& tool, int portCount, int unitsPerPort, double& 
     clock.start();
     QProcess batch;
     batch.start(tool, args);
-    while (!batch.waitForFinished(50))
-        for (auto& d : dialers)
-            if (d->readBack()) {
-                d->unplug();
-                d->plugIn();
+    // A dialer is unplugged once read back and the next one plugged in a swap time later.
+    std::vector<qint64> unpluggedAt(dialers.size(), -1);
+    while (!batch.waitForFinished(50)) {
+        QCoreApplication::processEvents(); // the simulators' stderr
+        for (std::size_t i = 0; i < dialers.size(); ++i) {
+            if (unpluggedAt[i] < 0 && dialers[i]->readBack()) {
+                dialers[i]->unplug();
+                unpluggedAt[i] = clock.elapsed();
+            } else if (unpluggedAt[i] >= 0 && clock.elapsed() - unpluggedAt[i] >= SwapMs) {
+                dialers[i]->plugIn();
+                unpluggedAt[i] = -1;
             }
+        }
+    }
     const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
-    for (auto& d : dialers)
-        d->unplug();
+    for (std::size_t i = 0; i < dialers.size(); ++i)
+        if (unpluggedAt[i] < 0)
+            dialers[i]->unplug();
     perPortPerHour = unitsPerPort * 3600.0 / seconds;
     unitSeconds = seconds / unitsPerPort;
     if (batch.exitCode() != 0)
@@ -151,9 +164,9 @@ int main(int argc, char** argv) {
     const QString tool = QString::fromLocal8Bit(argv[1]);
     const int unitsPerPort = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
     importFigures();
-    std::printf("\nbatch station, simulated dialers at 9600 baud, %d units a port, a dialer swapped after "
-                "each unit\n",
-                unitsPerPort);
+    std::printf("\nbatch station, simulated dialers at 9600 baud, %d units a port, each dialer swapped for "
+                "the next in %lld ms\n",
+                unitsPerPort, static_cast<long long>(SwapMs));
     std::printf("%-8s %14s %16s %16s\n", "ports", "s a unit", "units/h a port", "units/h in all");
     for (int ports : {1, 2, 4}) {
         double perPort = 0;

@@ -8,6 +8,7 @@
 #include "files/IniDocument.h"
 #include "files/SaveFile.h"
 #include "files/UnitsCsv.h"
+#include "image/ImageBuilder.h"
 #include "link/ComPort.h"
 #include "link/ReadTransfer.h"
 
@@ -46,12 +47,15 @@ constexpr int ProbeIntervalMs = 500;
 constexpr int GoneAfterSilentProbes = 2;
 constexpr double HandshakeWaitSeconds = 10;
 
-// True when a dialer on the port answers a read poll: one poll each read poll interval, three times.
-// The dialer is left waiting for an acknowledgement, which the next poll of a transfer overrides.
-bool dialerAnswers(const std::string& name) {
+enum class Probe { Answers, Silent, Missing };
+
+// Whether a dialer on the port answers a read poll: one poll each read poll interval, three times.
+// A port that cannot be opened is Missing (the adapter or the simulated dialer is gone). The dialer
+// is left waiting for an acknowledgement, which the next poll of a transfer overrides.
+Probe probeDialer(const std::string& name) {
     const std::unique_ptr<SerialPort> port = makePortFor(name);
     if (port->open(name))
-        return false;
+        return Probe::Missing;
     bool answered = false;
     QEventLoop loop;
     QTimer tick;
@@ -72,7 +76,7 @@ bool dialerAnswers(const std::string& name) {
     port->onReceived = nullptr;
     port->onFailure = nullptr;
     port->close();
-    return answered;
+    return answered ? Probe::Answers : Probe::Silent;
 }
 
 // The units still to program, handed out in order to whichever port has a dialer first.
@@ -218,7 +222,7 @@ void runPort(std::size_t which, const std::string& port, const Settings& templat
         progress.set(which, "waiting for a dialer (" + std::to_string(done) + " done here)", false);
         if (queue.empty())
             break;
-        if (!dialerAnswers(port)) {
+        if (probeDialer(port) != Probe::Answers) {
             QThread::msleep(ProbeIntervalMs);
             continue;
         }
@@ -243,6 +247,8 @@ void runPort(std::size_t which, const std::string& port, const Settings& templat
         if (!answered) {
             // The dialer went between the probe and the write: the unit was not touched.
             queue.giveBack(std::move(*unit));
+            progress.set(which, "unit " + name + " put back: " + details, true);
+            QThread::msleep(ProbeIntervalMs);
             continue;
         }
         ++done;
@@ -256,11 +262,16 @@ void runPort(std::size_t which, const std::string& port, const Settings& templat
                      true);
         if (queue.empty())
             break;
-        // The next dialer: wait until this one has been unplugged or has left programming mode.
+        // The next dialer: wait until this one has been unplugged (the port gone at once, or silent
+        // for a few polls) or has left programming mode.
         for (int silent = 0; silent < GoneAfterSilentProbes && !stopRequested.load() && !queue.empty();) {
             progress.set(which, "unit " + name + ": " + result + "; waiting for the next dialer", false);
-            silent = dialerAnswers(port) ? 0 : silent + 1;
-            QThread::msleep(ProbeIntervalMs);
+            const Probe probe = probeDialer(port);
+            silent = probe == Probe::Missing  ? GoneAfterSilentProbes
+                     : probe == Probe::Silent ? silent + 1
+                                              : 0;
+            if (silent < GoneAfterSilentProbes)
+                QThread::msleep(ProbeIntervalMs);
         }
     }
     progress.set(which,
@@ -305,6 +316,16 @@ int runBatch(const CliCommand& command, const std::vector<std::string>& args) {
         std::fputs(listsCsvReport(unitList.problems, unitList.problems.size()).c_str(), stderr);
         return cliFailure(parser.value(units).toStdString() + ": " +
                           std::to_string(unitList.problems.size()) + " problems; nothing was programmed");
+    }
+    // Every unit's image is built once before anything is written, so a value the image cannot hold
+    // (a spin field without a number, ...) stops the run before the first dialer, not at each.
+    for (const BatchUnit& unit : unitList.units) {
+        Settings form = templateForm;
+        applyUnit(unit, form);
+        ConfigImage image;
+        if (const auto failure = fill(form, image, clockTimeNow()))
+            return cliFailure("unit '" + unit.name + "' (line " + std::to_string(unit.line) +
+                              "): " + *failure + "; nothing was programmed");
     }
     BatchLog log(parser.value(logOption));
     if (const auto failure = log.start())

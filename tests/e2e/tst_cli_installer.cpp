@@ -333,6 +333,16 @@ void TestCliInstaller::batchRefusesBadUnits() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.err.contains("line 1: column 2 'spinFoo' names no setting"));
     QVERIFY(!QFile::exists(log));
+    // A unit whose image cannot be built (a spin field left empty) stops the run before any dialer.
+    Settings noNumber = templateForm();
+    noNumber.setText("spinKREDIT", "");
+    QVERIFY(!saveSettingsFile(t, noNumber));
+    QVERIFY(writeBytes(units, "unit,spinCas\nA,1\n"));
+    const Run noImage = runTool({"batch", t, "--units", units, "--port", dir.filePath("none"), "--log", log});
+    QCOMPARE(noImage.exitCode, 1);
+    QVERIFY2(noImage.err.contains("unit 'A' (line 2): ") && noImage.err.contains("nothing was programmed"),
+             qPrintable(noImage.err));
+    QVERIFY(!QFile::exists(log));
 }
 
 void TestCliInstaller::sheet_data() {
