@@ -78,11 +78,8 @@ std::vector<CsvRecord> splitCsvRecords(std::string_view text, char separator) {
                 ++i;
             ++line;
             endCsvRecord();
-        } else if (wasQuoted) {
-            // Text after a closing quote (="..." keeps its "=" before the quote, not after): kept.
-            field.push_back(c);
         } else {
-            field.push_back(c);
+            field.push_back(c); // also text after a closing quote: kept, as spreadsheets keep it
         }
     }
     if (!field.empty() || wasQuoted || !current.fields.empty())
