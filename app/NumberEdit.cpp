@@ -1,8 +1,10 @@
 #include "app/NumberEdit.h"
 
 #include "app/TypedKey.h"
+#include "app/form/ListPaste.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -112,7 +114,14 @@ void NumberEdit::contextMenuEvent(QContextMenuEvent* event) {
 void NumberEdit::pasteFrom(QClipboard::Mode mode) {
     if (isReadOnly())
         return;
-    const QString kept = typable(pastable(QGuiApplication::clipboard()->text(mode), m_filter));
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    // Several numbers (lines, or a spreadsheet row) fill this entry and the ones after it: the
+    // window spreads them over the list.
+    if (holdsListSeparator(pasted.toStdString())) {
+        emit multiLinePaste(pasted);
+        return;
+    }
+    const QString kept = typable(pastable(pasted, m_filter));
     if (!kept.isEmpty())
         insert(kept);
 }

@@ -23,6 +23,9 @@ signals:
     // The shown text changed by any other way than showText: typing, deleting, pasting, dropping,
     // undo and redo, the input method. A paste or drop is already filtered and cut to the limit.
     void edited(const QString& text);
+    // Ctrl+V (or Shift+Insert) of a text holding a line end, a tab, ';' or ',': several numbers for
+    // this entry and the following ones. The entry itself is left alone.
+    void multiLinePaste(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/DisplayText.h"
+#include "app/InstallerTools.h"
 #include "app/NumberEdit.h"
 #include "app/PageControl.h"
 #include "app/PortCombo.h"
@@ -48,6 +49,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -502,7 +504,10 @@ void TfHlavny::buildCommands() {
     row->setSpacing(CaptionSpacing);
     row->addWidget(portLabel);
     row->addWidget(comboPort);
-    row->addSpacing(4 * fontMetrics().averageCharWidth());
+    buildInstallerTools();
+    row->addSpacing(2 * fontMetrics().averageCharWidth());
+    row->addWidget(m_installer->btnMore);
+    row->addSpacing(2 * fontMetrics().averageCharWidth());
     const std::array<QPushButton*, 5> buttons = {btnVycistit, btnUlozit, btnOtvorit, btnNacitat, btnOdoslat};
     QSize size;
     for (QPushButton* b : buttons)

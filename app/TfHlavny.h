@@ -28,6 +28,7 @@ class QPushButton;
 
 namespace tarnel {
 
+class InstallerTools;
 class PageControl;
 class TfNacitat;
 class TfOdoslat;
@@ -108,6 +109,9 @@ public:
     PageControl* PageControl2 = nullptr; // output texts
     PageControl* PageControl3 = nullptr; // controlling numbers
 
+    // Lists to and from CSV, compare with the dialer, the printed sheet, pasting several numbers.
+    InstallerTools* installerTools() const { return m_installer; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -121,6 +125,7 @@ private:
     void buildCommands();
     void buildTabOrder();
     void fitToScreen();
+    void buildInstallerTools(); // in InstallerTools.cpp
     QWidget* pageOf(Place place) const;
     void refresh(int index);
     void userEdited(int index, const QString& text);
@@ -171,6 +176,7 @@ private:
     QMenu* m_recentMenu = nullptr;
     QStringList m_typedPorts; // paths given under "Other...", kept for the run
     QString m_chosenPort;     // the last choice, where a cancelled "Other..." goes back to
+    InstallerTools* m_installer = nullptr;
 };
 
 } // namespace tarnel

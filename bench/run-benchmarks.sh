@@ -13,7 +13,7 @@ build="$root/build-bench"
 "$root/tools/install-deps.sh"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNEL_WERROR=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target bench_files bench_inidocument bench_window bench_transfer \
+cmake --build "$build" -j"$(nproc)" --target bench_files bench_inidocument bench_window bench_transfer bench_installer \
     tarnel tarnel-programmer >/dev/null
 
 work=$(mktemp -d)
@@ -50,6 +50,10 @@ echo "== Window cascades (bench_window, offscreen)"
 echo
 echo "== Transfers against the simulated dialer at 9600 baud (bench_transfer, about 15 s)"
 "$build/bench/bench_transfer"
+
+echo
+echo "== Lists import and the batch station at 9600 baud (bench_installer, about 3 minutes)"
+"$build/bench/bench_installer" "$build/cli/tarnel" 3
 
 # ---- whole commands ----
 

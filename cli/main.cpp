@@ -6,6 +6,8 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,12 @@ extern const CliCommand simCommand;
 extern const CliCommand portsCommand;
 extern const CliCommand writeCommand;
 extern const CliCommand readCommand;
+extern const CliCommand listsCommand;
+extern const CliCommand diffCommand;
+extern const CliCommand batchCommand;
+extern const CliCommand sheetCommand;
+// The sheet command paints, and so needs Qt Gui's application object instead of the plain one.
+std::unique_ptr<QCoreApplication> makeSheetApplication(int& argc, char** argv);
 
 const CliCommand* const commands[] = {
     &showCommand,
@@ -38,6 +46,10 @@ const CliCommand* const commands[] = {
     &portsCommand,
     &writeCommand,
     &readCommand,
+    &listsCommand,
+    &diffCommand,
+    &batchCommand,
+    &sheetCommand,
 };
 // clang-format on
 
@@ -61,7 +73,10 @@ void printToolHelp(std::FILE* out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The sheet command paints, and so needs Qt Gui's application object instead of the plain one.
+    const auto app = argc > 1 && std::strcmp(argv[1], "sheet") == 0
+                         ? makeSheetApplication(argc, argv)
+                         : std::make_unique<QCoreApplication>(argc, argv);
     // The terminal's encoding, for the texts the commands take and print.
     std::setlocale(LC_CTYPE, "");
     if (argc < 2) {

@@ -2,10 +2,11 @@
 """Fails when an include crosses a layer the wrong way.
 
 Every source and header of the program is listed in exactly one layer by its folder's CMakeLists.txt
-(target_sources of tarnel_core, tarnel_io or tarnel_ui; the executables of app/ and cli/ are on top).
+(target_sources of tarnel_core, tarnel_io, tarnel_sheet or tarnel_ui; the executables of app/ and cli/ are on top).
 The rules, over every `#include` line:
   core  no Qt header at all; no io, ui or tool file of ours
-  io    no Qt Widgets, Gui or Print Support header; no ui or tool file of ours
+  io    no Qt Widgets, Gui or Print Support header; no sheet, ui or tool file of ours
+  sheet io + Qt Gui (the printed sheet): no Qt Widgets or Print Support header; no ui or tool file
   ui    no tool file of ours
   A core or io file outside app/ includes nothing of app/ but app/form/, and app/form/ includes
   nothing of ours outside app/form/ (it is the bottom of the program).
@@ -17,9 +18,10 @@ import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FOLDERS = ["app", "app/form", "image", "link", "files", "sim", "cli"]
-RANK = {"core": 0, "io": 1, "ui": 2, "tool": 3}
+RANK = {"core": 0, "io": 1, "sheet": 2, "ui": 3, "tool": 4}
 # Qt modules each layer may not use (the core may use none).
-FORBIDDEN_QT = {"io": {"QtWidgets", "QtGui", "QtPrintSupport", "QtOpenGLWidgets"}, "ui": set(), "tool": set()}
+FORBIDDEN_QT = {"io": {"QtWidgets", "QtGui", "QtPrintSupport", "QtOpenGLWidgets"},
+                "sheet": {"QtWidgets", "QtPrintSupport", "QtOpenGLWidgets"}, "ui": set(), "tool": set()}
 
 
 def qt_header_dirs():
@@ -58,11 +60,11 @@ def layer_lists():
         if not cmake.exists():
             continue
         text = re.sub(r"#.*", "", cmake.read_text())
-        blocks = [(m.group(1), m.group(2)) for m in re.finditer(r"target_sources\(\s*tarnel_(core|io|ui)\s+PRIVATE([^)]*)\)", text)]
+        blocks = [(m.group(1), m.group(2)) for m in re.finditer(r"target_sources\(\s*tarnel_(core|io|sheet|ui)\s+PRIVATE([^)]*)\)", text)]
         blocks += [("tool", m.group(1)) for m in re.finditer(r"add_executable\(\s*[\w-]+([^)]*)\)", text)]
         # Sources an executable adds only on some systems (tarnel sim where pseudo-terminals exist).
         blocks += [("tool", m.group(1))
-                   for m in re.finditer(r"target_sources\(\s*(?!tarnel_(?:core|io|ui)\b)[\w-]+\s+PRIVATE([^)]*)\)", text)]
+                   for m in re.finditer(r"target_sources\(\s*(?!tarnel_(?:core|io|sheet|ui)\b)[\w-]+\s+PRIVATE([^)]*)\)", text)]
         for layer, body in blocks:
             for name in body.split():
                 if name.startswith("$") or name.isupper():

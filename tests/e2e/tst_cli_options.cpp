@@ -134,7 +134,8 @@ QByteArray shown(const QByteArray& out, const QByteArray& name) {
     return "<missing>";
 }
 
-const QStringList Commands{"show", "edit", "image", "sim", "ports", "write", "read"};
+const QStringList Commands{"show", "edit",  "image", "sim",   "ports", "write",
+                           "read", "lists", "diff",  "batch", "sheet"};
 
 } // namespace
 

@@ -439,7 +439,8 @@ void TestFieldEditing::pasteFilteredAndCut_data() {
         const char* expected;
         int beeps;
     } cases[] = {
-        {"number: digits and + only", "editTCV1_1", "", QString::fromUtf8("+421 (900) 12-34\n\tž"),
+        // One number: several lines or a spreadsheet row fill the list's entries instead.
+        {"number: digits and + only", "editTCV1_1", "", QString::fromUtf8("+421 (900) 12-34 ž"),
          "+4219001234", 0},
         {"number: cut to 14", "editPOO1_1", "12", QStringLiteral("345678901234567890"), "12345678901234", 0},
         {"number: filtered, then cut", "editPZS2_1", "", QStringLiteral("1-2-3-4-5-6-7-8-9-0-1-2-3-4-5-6"),

@@ -1,0 +1,78 @@
+// tarnel sheet: the configuration sheet of a file as a PDF, the same pages the window's Print... makes.
+#include "cli/CliCommand.h"
+
+#include "files/ConfigSheet.h"
+#include "files/FileCommands.h"
+#include "files/SaveFile.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace tarnel {
+
+// Painting text needs Qt Gui's application object; without a display it runs on the offscreen
+// platform, so the command works over ssh and in scripts.
+namespace {
+
+// A tool run from a script or a service has no runtime folder, and the sheet needs none: Qt's
+// note about it would only clutter stderr, which scripts read for the command's own messages.
+void dropRuntimeDirNote(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+}
+
+} // namespace
+
+std::unique_ptr<QCoreApplication> makeSheetApplication(int& argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler(dropRuntimeDirNote);
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+namespace {
+
+int runSheet(const CliCommand& command, const CliArgs& args) {
+    QStringList files;
+    for (const std::string& a : args.positional())
+        files << cliPath(a);
+    const auto output = args.value("output");
+    if (files.size() != 1 || !output)
+        return cliUsageError(command, "expects FILE.tnl -o SHEET.pdf");
+    if (readFileBounded(files[0]).status != FileRead::Status::Read)
+        return cliFailure("Unable to read " + files[0].toStdString());
+    Settings settings;
+    openSettingsFile(files[0], settings);
+    const SheetHeader header{QFileInfo(files[0]).fileName(), QDate::currentDate().toString(Qt::ISODate)};
+    if (const auto failure = writeConfigSheetPdf(cliPath(*output), settings, header))
+        return cliFailure(*failure);
+    return ExitOk;
+}
+
+} // namespace
+
+extern const CliCommand sheetCommand;
+const CliCommand sheetCommand{
+    .name = "sheet",
+    .summary = "write the configuration sheet of a file as a PDF",
+    .usage = "Usage: tarnel sheet FILE.tnl -o SHEET.pdf\n\n"
+             "Opens FILE.tnl as the Open command does and writes its configuration sheet, the pages the\n"
+             "window's Print... makes: every filled number list, the SMS texts, the input types, the relay\n"
+             "times and the status schedule on A4 pages, with the file name, today's date and lines for a\n"
+             "signature. Runs without a display.\n",
+    .options =
+        {
+            {"o,output", "FILE", "the PDF written"},
+        },
+    .epilogue = nullptr,
+    .run = runSheet,
+};
+
+} // namespace tarnel

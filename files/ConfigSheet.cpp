@@ -1,0 +1,302 @@
+#include "files/ConfigSheet.h"
+
+#include "app/DisplayText.h"
+#include "files/SaveFile.h"
+
+#include <QBuffer>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <functional>
+#include <vector>
+
+namespace tarnel {
+
+namespace {
+
+constexpr double MarginMm = 18;
+constexpr int ListColumns = 4;
+
+// One thing on the sheet: a heading, a line of "label: value", a wrapped text, a list of numbers
+// in columns, or the signature lines. Measured and painted by the same code.
+struct Item {
+    enum class Kind { Title, Heading, Line, Text, Numbers, Signature } kind;
+    QString label;
+    QString value;
+    std::vector<QString> numbers;
+};
+
+QString qs(const char* latin) {
+    return QString::fromLatin1(latin);
+}
+
+std::vector<QString> listOf(const Settings& s, ListId list) {
+    std::vector<QString> numbers;
+    for (int k = 1; k <= numberList(list).length; ++k) {
+        const std::string& n = s.text(numberEntryIndex(list, k));
+        if (n.empty())
+            break;
+        numbers.push_back(toDisplayText(n));
+    }
+    return numbers;
+}
+
+QString valueOf(const Settings& s, const char* name) {
+    return toDisplayText(s.text(name));
+}
+
+std::vector<Item> sheetItems(const Settings& s) {
+    std::vector<Item> items;
+    auto numbers = [&](const char* label, ListId list) {
+        std::vector<QString> n = listOf(s, list);
+        if (!n.empty())
+            items.push_back({Item::Kind::Numbers, qs(label), {}, std::move(n)});
+    };
+    auto text = [&](const char* label, const char* name) {
+        const QString v = valueOf(s, name);
+        if (!v.isEmpty())
+            items.push_back({Item::Kind::Text, qs(label), v, {}});
+    };
+    auto line = [&](const char* label, const QString& value) {
+        items.push_back({Item::Kind::Line, qs(label), value, {}});
+    };
+    items.push_back({Item::Kind::Title, qs("Tarnel GSM dialer: configuration sheet"), {}, {}});
+    for (int n = 1; n <= 2; ++n) {
+        const std::string d = std::to_string(n);
+        items.push_back({Item::Kind::Heading, n == 1 ? qs("1st input") : qs("2nd input"), {}, {}});
+        const bool open = s.isChecked("rbVST" + d + "_1");
+        const bool close = s.isChecked("rbVST" + d + "_2");
+        line("Input type", close  ? qs("Normal close (activated by disconnect from 0V)")
+                           : open ? qs("Normal open (activated by connect to 0V)")
+                                  : qs("not set"));
+        numbers("Phone numbers for SMS", n == 1 ? ListId::TCV1 : ListId::TCV2);
+        text("Text SMS when input activated", n == 1 ? "memoSMSV1" : "memoSMSV2");
+        text("Text SMS when input deactivated", n == 1 ? "memoSMSNV1" : "memoSMSNV2");
+        numbers("Phone numbers for voice messages", n == 1 ? ListId::PZS1 : ListId::PZS2);
+    }
+    items.push_back({Item::Kind::Heading, qs("Status SMS"), {}, {}});
+    line("Send every",
+         valueOf(s, "spinINTERVAL") + qs(" days (0: never), at ") + valueOf(s, "spinCas") + qs(" o'clock"));
+    numbers("Phone numbers for status SMS", ListId::TCZSSMS);
+    for (int m = 1; m <= 2; ++m) {
+        items.push_back({Item::Kind::Heading, m == 1 ? qs("1st output") : qs("2nd output"), {}, {}});
+        line("Output set time", valueOf(s, m == 1 ? "SpinCASRELE1" : "SpinCASRELE2") + qs(" s"));
+        text("Text SMS - switch on", m == 1 ? "memoSMSZAP1" : "memoSMSZAP2");
+        text("Text SMS - switch off", m == 1 ? "memoSMSVYP1" : "memoSMSVYP2");
+        numbers("Phone numbers controlling by ringing", m == 1 ? ListId::POV1 : ListId::POV2);
+        numbers("Phone numbers controlling by SMS", m == 1 ? ListId::POO1 : ListId::POO2);
+    }
+    items.push_back({Item::Kind::Signature, {}, {}, {}});
+    return items;
+}
+
+class SheetPainter {
+public:
+    SheetPainter(QPagedPaintDevice& device, const SheetHeader& header) : m_device(device), m_header(header) {
+        m_mm = device.logicalDpiY() / 25.4;
+        m_left = MarginMm * m_mm;
+        m_width = device.width() - 2 * m_left;
+        m_top = MarginMm * m_mm;
+        m_bottom = device.height() - MarginMm * m_mm;
+        m_body = QFont(QStringLiteral("DejaVu Sans"));
+        m_body.setPointSizeF(10);
+        m_bold = m_body;
+        m_bold.setBold(true);
+        m_heading = m_bold;
+        m_heading.setPointSizeF(13);
+        m_title = m_bold;
+        m_title.setPointSizeF(16);
+        m_small = m_body;
+        m_small.setPointSizeF(8);
+    }
+
+    // Runs the layout; with a painter it also paints, page breaks included. The page count.
+    int layOut(const std::vector<Item>& items, QPainter* painter, int totalPages) {
+        m_painter = painter;
+        m_totalPages = totalPages;
+        m_page = 1;
+        m_y = m_top;
+        header();
+        for (const Item& item : items)
+            place(item);
+        footer();
+        return m_page;
+    }
+
+private:
+    double height(const QFont& font, const QString& text, double width) const {
+        const QFontMetricsF fm(font, &m_device);
+        return fm.boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap, text).height();
+    }
+    double lineHeight(const QFont& font) const { return QFontMetricsF(font, &m_device).lineSpacing(); }
+
+    void draw(const QFont& font, const QRectF& rect, const QString& text, int flags = Qt::TextWordWrap) {
+        if (!m_painter)
+            return;
+        m_painter->setFont(font);
+        m_painter->drawText(rect, flags, text);
+    }
+
+    void ensure(double needed) {
+        if (m_y + needed <= m_bottom - 2 * lineHeight(m_small))
+            return;
+        footer();
+        if (m_painter)
+            m_device.newPage();
+        ++m_page;
+        m_y = m_top;
+        header();
+    }
+
+    void header() {
+        const double h = lineHeight(m_small);
+        const QString file = m_header.fileName.isEmpty() ? QStringLiteral("(not saved)") : m_header.fileName;
+        draw(m_small, QRectF(m_left, m_y, m_width, h), QStringLiteral("File: ") + file, Qt::AlignLeft);
+        draw(m_small, QRectF(m_left, m_y, m_width, h), QStringLiteral("Date: ") + m_header.date,
+             Qt::AlignRight);
+        m_y += h;
+        if (m_painter)
+            m_painter->drawLine(QPointF(m_left, m_y), QPointF(m_left + m_width, m_y));
+        m_y += h;
+    }
+
+    void footer() {
+        const double h = lineHeight(m_small);
+        const QString text = QStringLiteral("Page %1 of %2").arg(m_page).arg(m_totalPages);
+        draw(m_small, QRectF(m_left, m_bottom - h, m_width, h), text, Qt::AlignRight);
+    }
+
+    void place(const Item& item) {
+        const double gap = lineHeight(m_body) * 0.4;
+        const double labelWidth = m_width * 0.36;
+        switch (item.kind) {
+        case Item::Kind::Title: {
+            const double h = height(m_title, item.label, m_width);
+            ensure(h);
+            draw(m_title, QRectF(m_left, m_y, m_width, h), item.label);
+            m_y += h + gap;
+            break;
+        }
+        case Item::Kind::Heading: {
+            const double h = lineHeight(m_heading);
+            ensure(h + 3 * lineHeight(m_body)); // a heading never stands alone at the foot of a page
+            m_y += gap;
+            draw(m_heading, QRectF(m_left, m_y, m_width, h), item.label);
+            m_y += h;
+            if (m_painter)
+                m_painter->drawLine(QPointF(m_left, m_y), QPointF(m_left + m_width, m_y));
+            m_y += gap;
+            break;
+        }
+        case Item::Kind::Line:
+        case Item::Kind::Text: {
+            const double h = std::max(height(m_bold, item.label, labelWidth),
+                                      height(m_body, item.value, m_width - labelWidth));
+            ensure(h);
+            draw(m_bold, QRectF(m_left, m_y, labelWidth, h), item.label);
+            draw(m_body, QRectF(m_left + labelWidth, m_y, m_width - labelWidth, h),
+                 item.kind == Item::Kind::Text
+                     ? QStringLiteral("\u201C") + item.value + QStringLiteral("\u201D")
+                     : item.value);
+            m_y += h + gap / 2;
+            break;
+        }
+        case Item::Kind::Numbers: {
+            const double row = lineHeight(m_body);
+            const int count = static_cast<int>(item.numbers.size());
+            const int rows = (count + ListColumns - 1) / ListColumns;
+            // A list that fits on a page is kept on one.
+            const double whole = (rows + 1) * row;
+            ensure(whole <= (m_bottom - m_top) / 2 ? whole : 2 * row);
+            draw(m_bold, QRectF(m_left, m_y, m_width, row), item.label);
+            m_y += row;
+            const double column = m_width / ListColumns;
+            // Numbered down each column, as the window shows them.
+            for (int r = 0; r < rows; ++r) {
+                ensure(row);
+                for (int c = 0; c < ListColumns; ++c) {
+                    const int k = c * rows + r;
+                    if (k >= count)
+                        continue;
+                    draw(m_body, QRectF(m_left + c * column, m_y, column, row),
+                         QStringLiteral("%1. ").arg(k + 1, 2) + item.numbers[static_cast<std::size_t>(k)],
+                         Qt::AlignLeft);
+                }
+                m_y += row;
+            }
+            m_y += gap;
+            break;
+        }
+        case Item::Kind::Signature: {
+            const double row = lineHeight(m_body);
+            ensure(5 * row);
+            m_y += 2 * row;
+            const double third = m_width / 3;
+            const QString labels[] = {QStringLiteral("Programmed by"), QStringLiteral("Date"),
+                                      QStringLiteral("Signature")};
+            for (int i = 0; i < 3; ++i) {
+                if (m_painter)
+                    m_painter->drawLine(QPointF(m_left + i * third + 4 * m_mm, m_y + 2 * row),
+                                        QPointF(m_left + (i + 1) * third - 4 * m_mm, m_y + 2 * row));
+                draw(m_small, QRectF(m_left + i * third + 4 * m_mm, m_y + 2 * row, third, row), labels[i],
+                     Qt::AlignLeft);
+            }
+            m_y += 3 * row;
+            break;
+        }
+        }
+    }
+
+    QPagedPaintDevice& m_device;
+    const SheetHeader& m_header;
+    QPainter* m_painter = nullptr;
+    double m_mm = 1;
+    double m_left = 0;
+    double m_width = 0;
+    double m_top = 0;
+    double m_bottom = 0;
+    double m_y = 0;
+    int m_page = 1;
+    int m_totalPages = 1;
+    QFont m_body, m_bold, m_heading, m_title, m_small;
+};
+
+} // namespace
+
+int paintConfigSheet(QPagedPaintDevice& device, const Settings& settings, const SheetHeader& header) {
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    const std::vector<Item> items = sheetItems(settings);
+    SheetPainter sheet(device, header);
+    const int pages = sheet.layOut(items, nullptr, 0);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return 0;
+    painter.setPen(QPen(Qt::black, 0));
+    sheet.layOut(items, &painter, pages);
+    painter.end();
+    return pages;
+}
+
+std::optional<std::string> writeConfigSheetPdf(const QString& path, const Settings& settings,
+                                               const SheetHeader& header, int* pages) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    int count = 0;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setTitle(QStringLiteral("Tarnel configuration sheet"));
+        writer.setCreator(QStringLiteral("Tarnel Programmer"));
+        count = paintConfigSheet(writer, settings, header);
+    }
+    if (pages)
+        *pages = count;
+    if (count == 0)
+        return SaveFile::failureMessage(path);
+    return SaveFile::write(
+        path, std::string_view(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size())));
+}
+
+} // namespace tarnel

@@ -1,0 +1,410 @@
+// The installer's commands of the tarnel tool in child processes: lists export and import, diff of
+// two files and of a file and the dialer, and the batch station over simulated dialers on
+// pseudo-terminals (two ports at once, a dialer replaced, Ctrl+C, a failing dialer).
+#include "app/form/FormCompare.h"
+#include "files/FileCommands.h"
+#include "files/SaveFile.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace tarnel;
+
+namespace {
+
+const QString Tool = QStringLiteral(TARNEL_TOOL);
+
+// tarnel sim in its own process, serving on a pseudo-terminal under a link name of the test's.
+class Simulator {
+public:
+    ~Simulator() { stop(); }
+    bool start(const QString& link, const QStringList& args = {}) {
+        m_process.start(Tool, QStringList{"sim", "--baud", "0", "--link", link} + args);
+        if (!m_process.waitForStarted(10000))
+            return false;
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(10000))
+                return false;
+        return !m_process.readLine().trimmed().isEmpty();
+    }
+    void stop() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+    QByteArray log() { return m_process.readAllStandardError(); }
+
+private:
+    QProcess m_process;
+};
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runTool(const QStringList& args) {
+    QProcess p;
+    p.start(Tool, args);
+    Run run;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        run.err = "tarnel did not finish";
+        return run;
+    }
+    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError());
+    return run;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    return !SaveFile::write(path, std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
+// A template the dialer stores exactly: spin fields in range, both input types set.
+Settings templateForm() {
+    Settings s;
+    s.setText("editTCV1_1", "0905111");
+    s.setText("memoSMSV1", "ALARM 1");
+    s.setText("spinCas", "7");
+    s.setText("SpinCASRELE1", "5");
+    s.setChecked("rbVST2_2", true);
+    return s;
+}
+
+QStringList logRows(const QString& path) {
+    QStringList rows = QString::fromUtf8(readAll(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    if (!rows.isEmpty())
+        rows.removeFirst(); // the header
+    return rows;
+}
+
+bool waitFor(const std::function<bool()>& condition, int ms = 30000) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+} // namespace
+
+class TestCliInstaller : public QObject {
+    Q_OBJECT
+private slots:
+    void listsExportImport();
+    void listsImportBadFileChangesNothing();
+    void diffFiles();
+    void diffWithDialer();
+    void batchTwoPorts();
+    void batchStopsOnInterrupt();
+    void batchLogsFailure();
+    void batchRefusesBadUnits();
+    void sheet_data();
+    void sheet();
+};
+
+void TestCliInstaller::listsExportImport() {
+    QTemporaryDir dir;
+    Settings s;
+    s.setText("editPOV1_1", "+421905");
+    s.setText("editPOV1_2", "0042");
+    s.setText("editTCZSSMS_1", "1");
+    const QString a = dir.filePath("a.tnl");
+    QVERIFY(!saveSettingsFile(a, s));
+    const QString csv = dir.filePath("lists.csv");
+    Run run = runTool({"lists", "export", a, "-o", csv});
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray text = readAll(csv);
+    QVERIFY(text.startsWith("\xEF\xBB\xBFlist;position;number\r\n"));
+    QVERIFY(text.contains("editPOV1_;2;\"=\"\"0042\"\"\"\r\n"));
+
+    // Into a file whose lists differ; -o leaves the source alone.
+    Settings other;
+    other.setText("editPOV1_1", "9");
+    other.setText("editPOV1_2", "9");
+    other.setText("editPOV1_3", "9");
+    other.setText("memoSMSV1", "kept");
+    const QString b = dir.filePath("b.tnl");
+    QVERIFY(!saveSettingsFile(b, other));
+    const QByteArray bBefore = readAll(b);
+    const QString out = dir.filePath("out.tnl");
+    run = runTool({"lists", "import", b, csv, "-o", out});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readAll(b), bBefore);
+    Settings back;
+    openSettingsFile(out, back);
+    QCOMPARE(back.text("editPOV1_2"), std::string("0042"));
+    QCOMPARE(back.text("editPOV1_3"), std::string());
+    QCOMPARE(back.text("editTCZSSMS_1"), std::string("1"));
+    QCOMPARE(back.text("memoSMSV1"), std::string("kept"));
+    // Without -o the file itself takes the lists.
+    QCOMPARE(runTool({"lists", "import", b, csv}).exitCode, 0);
+    QCOMPARE(readAll(b), readAll(out));
+}
+
+void TestCliInstaller::listsImportBadFileChangesNothing() {
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.tnl");
+    Settings s = templateForm();
+    QVERIFY(!saveSettingsFile(a, s));
+    const QByteArray before = readAll(a);
+    QByteArray bad = "list,position,number\n";
+    for (int k = 1; k <= 1000; ++k)
+        bad += "editPOV1_," + QByteArray::number(k) + "," + (k % 2 ? "12" : "x") + "\n";
+    const QString csv = dir.filePath("bad.csv");
+    QVERIFY(writeBytes(csv, bad));
+    const Run run = runTool({"lists", "import", a, csv});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains("line 3: number 'x' holds characters other than digits and '+'"));
+    QVERIFY(run.err.contains("line 66: position '65' is not a whole number from 1 to 64"));
+    QVERIFY(run.err.contains("nothing was changed"));
+    QCOMPARE(readAll(a), before);
+    QCOMPARE(runTool({"lists", "import", a, dir.filePath("missing.csv")}).exitCode, 1);
+}
+
+void TestCliInstaller::diffFiles() {
+    QTemporaryDir dir;
+    Settings s = templateForm();
+    const QString a = dir.filePath("a.tnl");
+    QVERIFY(!saveSettingsFile(a, s));
+    s.setText("spinCas", "9");
+    s.setText("memoSMSV1", "TWO\r\nLINES");
+    s.setText("MemoDTMFZAP1", "12");
+    const QString b = dir.filePath("b.tnl");
+    QVERIFY(!saveSettingsFile(b, s));
+    Run run = runTool({"diff", a, a});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QString());
+    run = runTool({"diff", a, b});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString("memoSMSV1\tALARM 1\t'TWO\\r\\nLINES'\n"
+                              "spinCas\t7\t9\n"
+                              "MemoDTMFZAP1\t\t12\n"));
+    QCOMPARE(runTool({"diff", a, dir.filePath("missing.tnl")}).exitCode, 2);
+    QCOMPARE(runTool({"diff", a}).exitCode, 2); // usage
+}
+
+void TestCliInstaller::diffWithDialer() {
+    QTemporaryDir dir;
+    const QString link = dir.filePath("dialer");
+    Simulator sim;
+    QVERIFY(sim.start(link));
+    Settings s = templateForm();
+    const QString a = dir.filePath("a.tnl");
+    QVERIFY(!saveSettingsFile(a, s));
+    QCOMPARE(runTool({"write", a, "--port", link}).exitCode, 0);
+    // The DTMF codes are not in the dialer: a difference there is no difference with it.
+    s.setText("MemoDTMFZAP1", "12");
+    QVERIFY(!saveSettingsFile(a, s));
+    Run run = runTool({"diff", a, "--port", link});
+    QCOMPARE(run.exitCode, 0);
+    s.setText("editTCV1_2", "0905222");
+    QVERIFY(!saveSettingsFile(a, s));
+    run = runTool({"diff", a, "--port", link});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString("editTCV1_2\t0905222\t\n"));
+    sim.stop();
+    run = runTool({"diff", a, "--port", link, "--wait", "1"});
+    QCOMPARE(run.exitCode, 2);
+}
+
+void TestCliInstaller::batchTwoPorts() {
+    QTemporaryDir dir;
+    const QString t = dir.filePath("template.tnl");
+    QVERIFY(!saveSettingsFile(t, templateForm()));
+    const QString units = dir.filePath("units.csv");
+    QVERIFY(writeBytes(units, "unit;editPOV1_1;spinCas\nA1;+421111;3\nA2;+421222;4\nA3;=\"0042\";\n"));
+    const QString d1 = dir.filePath("d1");
+    const QString d2 = dir.filePath("d2");
+    Simulator sim1;
+    Simulator sim2;
+    QVERIFY(sim1.start(d1));
+    QVERIFY(sim2.start(d2));
+    const QString log = dir.filePath("log.csv");
+    QProcess batch;
+    batch.start(Tool, {"batch", t, "--units", units, "--port", d1, "--port", d2, "--log", log});
+    QVERIFY(waitFor([&] { return logRows(log).size() == 2; }));
+    // Both dialers programmed, one unit each, at once; the third waits for a new dialer.
+    QStringList rows = logRows(log);
+    QVERIFY2(rows[0].contains(";ok;") && rows[1].contains(";ok;"), qPrintable(rows.join('\n')));
+    QTest::qWait(1500);
+    QCOMPARE(logRows(log).size(), 2);
+    // The dialer on d1 is replaced by the next one.
+    sim1.stop();
+    Simulator sim3;
+    QTest::qWait(1500);
+    QVERIFY(sim3.start(d1));
+    QVERIFY(batch.waitForFinished(60000));
+    QCOMPARE(batch.exitCode(), 0);
+    rows = logRows(log);
+    QCOMPARE(rows.size(), 3);
+    QVERIFY2(rows[2].startsWith("A3;" + d1 + ";") && rows[2].endsWith(";ok;"), qPrintable(rows[2]));
+    // What the new dialer holds is the template with A3's settings.
+    Settings expected = templateForm();
+    expected.setText("editPOV1_1", "0042");
+    const QString e = dir.filePath("expected.tnl");
+    QVERIFY(!saveSettingsFile(e, expected));
+    const Run run = runTool({"diff", e, "--port", d1});
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.exitCode, 0);
+}
+
+void TestCliInstaller::batchStopsOnInterrupt() {
+    QTemporaryDir dir;
+    const QString t = dir.filePath("template.tnl");
+    QVERIFY(!saveSettingsFile(t, templateForm()));
+    const QString units = dir.filePath("units.csv");
+    QVERIFY(writeBytes(units, "unit,spinCas\nB1,1\nB2,2\n"));
+    const QString d1 = dir.filePath("d1");
+    Simulator sim;
+    // At line speed the write and read take about 15 s: the interrupt lands in the middle.
+    QProcess simProcess;
+    simProcess.start(Tool, {"sim", "--link", d1});
+    QVERIFY(simProcess.waitForStarted());
+    QVERIFY(waitFor([&] { return QFile::exists(d1); }));
+    const QString log = dir.filePath("log.csv");
+    QProcess batch;
+    batch.start(Tool, {"batch", t, "--units", units, "--port", d1, "--log", log});
+    QVERIFY(waitFor([&] { return simProcess.readAllStandardError().contains("write poll answered"); }));
+    ::kill(static_cast<pid_t>(batch.processId()), SIGINT);
+    QVERIFY(batch.waitForFinished(60000));
+    QCOMPARE(batch.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(batch.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(batch.readAllStandardError())
+                .contains("1 ok, 0 failed, 1 not programmed (stopped)"));
+    const QStringList rows = logRows(log);
+    QCOMPARE(rows.size(), 1);
+    QVERIFY(rows[0].startsWith("B1;") && rows[0].endsWith(";ok;"));
+    simProcess.kill();
+    simProcess.waitForFinished();
+}
+
+void TestCliInstaller::batchLogsFailure() {
+    QTemporaryDir dir;
+    const QString t = dir.filePath("template.tnl");
+    Settings form = templateForm();
+    form.setText("SpinCASRELE1", "300"); // the dialer keeps a byte: verify sees the difference
+    QVERIFY(!saveSettingsFile(t, form));
+    const QString units = dir.filePath("units.csv");
+    QVERIFY(writeBytes(units, "unit\nC1\n"));
+    const QString d1 = dir.filePath("d1");
+    Simulator sim;
+    QVERIFY(sim.start(d1));
+    const QString log = dir.filePath("log.csv");
+    QVERIFY(writeBytes(log, "\xEF\xBB\xBFunit;port;start;end;result;details\r\nOLD;x;1;2;ok;\r\n"));
+    const Run run = runTool({"batch", t, "--units", units, "--port", d1, "--log", log});
+    QCOMPARE(run.exitCode, 1);
+    const QStringList rows = logRows(log);
+    QCOMPARE(rows.size(), 2); // the old log continued
+    QCOMPARE(rows[0], QString("OLD;x;1;2;ok;"));
+    QVERIFY2(rows[1].contains(";differs;SpinCASRELE1=300/44"), qPrintable(rows[1]));
+}
+
+void TestCliInstaller::batchRefusesBadUnits() {
+    QTemporaryDir dir;
+    const QString t = dir.filePath("template.tnl");
+    QVERIFY(!saveSettingsFile(t, templateForm()));
+    const QString units = dir.filePath("units.csv");
+    QVERIFY(writeBytes(units, "unit,spinFoo\nA,1\nA,2\n"));
+    const QString log = dir.filePath("log.csv");
+    const Run run = runTool({"batch", t, "--units", units, "--port", dir.filePath("none"), "--log", log});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.err.contains("line 1: column 2 'spinFoo' names no setting"));
+    QVERIFY(!QFile::exists(log));
+    // A unit whose image cannot be built (a spin field left empty) stops the run before any dialer.
+    Settings noNumber = templateForm();
+    noNumber.setText("spinKREDIT", "");
+    QVERIFY(!saveSettingsFile(t, noNumber));
+    QVERIFY(writeBytes(units, "unit,spinCas\nA,1\n"));
+    const Run noImage = runTool({"batch", t, "--units", units, "--port", dir.filePath("none"), "--log", log});
+    QCOMPARE(noImage.exitCode, 1);
+    QVERIFY2(noImage.err.contains("unit 'A' (line 2): ") && noImage.err.contains("nothing was programmed"),
+             qPrintable(noImage.err));
+    QVERIFY(!QFile::exists(log));
+}
+
+void TestCliInstaller::sheet_data() {
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("small form") << false << 1;
+    QTest::newRow("full form") << true << 2;
+}
+
+void TestCliInstaller::sheet() {
+    QFETCH(bool, full);
+    QFETCH(int, pages);
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
+    if (pdftotext.isEmpty() || pdfinfo.isEmpty())
+        QSKIP("poppler-utils (pdftotext, pdfinfo) not installed");
+    QTemporaryDir dir;
+    Settings s = templateForm();
+    // The dialer's own bytes: Windows-1250 0x9A is the letter s with caron.
+    s.setText("memoSMSNV1", "Vstup \x9A OK");
+    if (full) {
+        for (const NumberListInfo& list : numberLists())
+            for (int k = 1; k <= list.length; ++k)
+                s.setText(numberEntryIndex(list.id, k),
+                          "+4219" + std::to_string(10000000 + k * 37 + int(list.id)));
+        for (const char* t :
+             {"memoSMSV2", "memoSMSNV2", "memoSMSZAP1", "memoSMSZAP2", "memoSMSVYP1", "memoSMSVYP2"})
+            s.setText(t, std::string(t) + std::string(110, 'x'));
+    }
+    const QString file = dir.filePath("site.tnl");
+    QVERIFY(!saveSettingsFile(file, s));
+    const QString pdf = dir.filePath("sheet.pdf");
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY"); // the command makes its own offscreen platform
+    env.remove("QT_QPA_PLATFORM");
+    tool.setProcessEnvironment(env);
+    tool.start(Tool, {"sheet", file, "-o", pdf});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
+    QProcess info;
+    info.start(pdfinfo, {pdf});
+    QVERIFY(info.waitForFinished(30000));
+    QVERIFY2(QString::fromUtf8(info.readAllStandardOutput())
+                 .contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(pages))),
+             "page count");
+    QProcess text;
+    text.start(pdftotext, {pdf, "-"});
+    QVERIFY(text.waitForFinished(30000));
+    const QString sheet = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0xFB01), "fi");
+    for (const QString& expected :
+         {QString("File: site.tnl"), QString::fromStdString(s.text("editTCV1_1")), QString("ALARM 1"),
+          QString::fromUtf8("Vstup \u0161 OK"), QString("Normal close"), QString("Signature"),
+          QString("Page %1 of %1").arg(pages)})
+        QVERIFY2(sheet.contains(expected), qPrintable(expected));
+    if (full) {
+        QVERIFY(sheet.contains(QString::fromStdString(s.text("editPOV2_64"))));
+        QVERIFY(sheet.contains(QString::fromStdString(s.text("editTCZSSMS_8"))));
+        QVERIFY(sheet.contains("memoSMSVYP2xxx"));
+    }
+    QCOMPARE(runTool({"sheet", dir.filePath("missing.tnl"), "-o", pdf}).exitCode, 1);
+}
+
+QTEST_GUILESS_MAIN(TestCliInstaller)
+#include "tst_cli_installer.moc"

@@ -1,0 +1,229 @@
+// The window's installer tools, offscreen: several numbers pasted into an entry, the lists exported
+// and imported through the "More..." menu, comparing with the demo dialer without touching the
+// form, taking the dialer's values, and the sheet.
+#include "app/Dialogs.h"
+#include "app/InstallerTools.h"
+#include "app/NumberEdit.h"
+#include "app/TfHlavny.h"
+#include "files/SaveFile.h"
+#include "link/DemoPort.h"
+#include "link/TfNacitat.h"
+#include "link/TfOdoslat.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace tarnel;
+
+namespace {
+
+struct Messages {
+    Messages() {
+        Dialogs::setMessageHook([this](const MessageRequest& r) { texts << r.text; });
+    }
+    ~Messages() { Dialogs::setMessageHook({}); }
+    QStringList texts;
+};
+
+struct Programmer {
+    Programmer() {
+        window.fOdoslat = new TfOdoslat(&window);
+        window.fNacitat = new TfNacitat(&window);
+        window.show();
+        window.comboPort->addItem(QString::fromLatin1(DemoPortName));
+        window.comboPort->setCurrentIndex(window.comboPort->count() - 1);
+    }
+    InstallerTools& tools() { return *window.installerTools(); }
+    TfHlavny window;
+};
+
+std::vector<std::string> listOf(const Settings& s, ListId list) {
+    std::vector<std::string> out;
+    for (int k = 1; k <= numberList(list).length && !s.text(numberEntryIndex(list, k)).empty(); ++k)
+        out.push_back(s.text(numberEntryIndex(list, k)));
+    return out;
+}
+
+} // namespace
+
+class TestInstallerTools : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        DemoPort::sharedDialer().setOptions(SimOptions{0, {}});
+        DemoPort::sharedDialer().setMemory({});
+    }
+    void menuHoldsTheTools();
+    void pasteSeveralNumbers_data();
+    void pasteSeveralNumbers();
+    void exportThenImport();
+    void badImportChangesNothing();
+    void compareLeavesTheFormAlone();
+    void takeTheDialersValues();
+    void printToPdf();
+};
+
+void TestInstallerTools::menuHoldsTheTools() {
+    Programmer p;
+    QToolButton* more = p.window.findChild<QToolButton*>(QStringLiteral("btnMore"));
+    QVERIFY(more && more->isVisible());
+    QStringList texts;
+    for (QAction* a : more->menu()->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    QCOMPARE(texts,
+             (QStringList{"&Export lists...", "&Import lists...", "&Compare with dialer...", "&Print..."}));
+    // In the command row, clear of the port list and the five buttons.
+    QVERIFY(qAbs(more->geometry().center().y() - p.window.btnVycistit->geometry().center().y()) <= 2);
+    QVERIFY(!more->geometry().intersects(p.window.btnVycistit->geometry()));
+    QVERIFY(!more->geometry().intersects(p.window.comboPort->geometry()));
+}
+
+void TestInstallerTools::pasteSeveralNumbers_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QString>("message"); // empty: none
+    QTest::newRow("column of a sheet") << "111\r\n222\r\n" << QStringList{"111", "222"} << QString();
+    QTest::newRow("bad one reported")
+        << "111\nabc\n222" << QStringList{"111", "222"} << "'abc': characters other";
+    QTest::newRow("one number pastes as typing") << "+421" << QStringList{"+421"} << QString();
+}
+
+void TestInstallerTools::pasteSeveralNumbers() {
+    QFETCH(QString, clipboard);
+    QFETCH(QStringList, list);
+    QFETCH(QString, message);
+    Messages messages;
+    Programmer p;
+    auto* edit = qobject_cast<NumberEdit*>(p.window.settingWidget("editPZS2_1"));
+    QVERIFY(edit);
+    edit->setFocus();
+    QApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QStringList got;
+    for (const std::string& n : listOf(p.window.settings(), ListId::PZS2))
+        got << QString::fromStdString(n);
+    QCOMPARE(got, list);
+    // The window shows what the model holds.
+    QCOMPARE(qobject_cast<NumberEdit*>(p.window.settingWidget("editPZS2_2"))->text(), list.value(1));
+    if (message.isEmpty()) {
+        QCOMPARE(messages.texts, QStringList());
+    } else {
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.texts[0].contains(message), qPrintable(messages.texts[0]));
+    }
+}
+
+void TestInstallerTools::exportThenImport() {
+    Messages messages;
+    QTemporaryDir dir;
+    Programmer p;
+    Settings& s = p.window.settings();
+    s.setText("editPOV2_1", "+421905");
+    s.setText("editPOV2_2", "0042");
+    const QString csv = dir.filePath("lists.csv");
+    InstallerTools::setNextFileName(csv);
+    p.tools().exportLists();
+    QVERIFY(QFile::exists(csv));
+    s.setText("editPOV2_1", "");
+    s.setText("editTCV1_1", "5");
+    InstallerTools::setNextFileName(csv);
+    p.tools().importLists();
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(listOf(s, ListId::POV2), (std::vector<std::string>{"+421905", "0042"}));
+    QVERIFY(listOf(s, ListId::TCV1).empty()); // every list is in the exported file
+    QVERIFY(p.window.settingWidget("editPOV2_3")->isEnabled());
+}
+
+void TestInstallerTools::badImportChangesNothing() {
+    Messages messages;
+    QTemporaryDir dir;
+    Programmer p;
+    Settings& s = p.window.settings();
+    s.setText("editPOV1_1", "1");
+    const QString csv = dir.filePath("bad.csv");
+    QVERIFY(!SaveFile::write(csv, "list,position,number\neditPOV1_,1,2\neditPOV1_,2,x\n"));
+    InstallerTools::setNextFileName(csv);
+    p.tools().importLists();
+    QCOMPARE(s.text("editPOV1_1"), std::string("1"));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts[0].contains("1 bad rows; nothing was changed") &&
+                 messages.texts[0].contains("line 3: number 'x'"),
+             qPrintable(messages.texts[0]));
+}
+
+void TestInstallerTools::compareLeavesTheFormAlone() {
+    Messages messages;
+    Programmer p;
+    Settings& s = p.window.settings();
+    s.setText("editTCV1_1", "0905");
+    s.setText("spinCas", "7");
+    p.window.btnOdoslatClick();
+    QCOMPARE(p.window.fOdoslat->outcome(), std::optional(TransferOutcome::Completed));
+    s.setText("spinCas", "9");
+    s.setText("editTCV1_2", "2");
+    int rows = -1;
+    QStringList cells;
+    InstallerTools::setCompareHook([&](CompareDialog& d) {
+        rows = d.table->rowCount();
+        for (int r = 0; r < rows; ++r)
+            cells << d.table->item(r, 1)->text() + "|" + d.table->item(r, 2)->text();
+        d.btnClose->click();
+    });
+    p.tools().compareWithDialer();
+    InstallerTools::setCompareHook({});
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(rows, 2);
+    QCOMPARE(cells, (QStringList{"2|", "9|7"}));
+    QCOMPARE(s.text("spinCas"), std::string("9"));
+    QCOMPARE(s.text("editTCV1_2"), std::string("2"));
+    // The window's link has its port back: a Read after the compare still works.
+    p.window.btnNacitatClick();
+    QCOMPARE(p.window.fNacitat->outcome(), std::optional(TransferOutcome::Completed));
+    QCOMPARE(s.text("spinCas"), std::string("7"));
+}
+
+void TestInstallerTools::takeTheDialersValues() {
+    Messages messages;
+    Programmer p;
+    Settings& s = p.window.settings();
+    for (int k = 1; k <= 5; ++k)
+        s.setText(numberEntryIndex(ListId::POV1, k), std::to_string(k));
+    s.setText("memoSMSZAP1", "ON");
+    s.setChecked("rbVST1_2", true);
+    p.window.btnOdoslatClick();
+    s.setText("editPOV1_1", "");
+    s.setChecked("rbVST1_1", true);
+    s.setText("MemoDTMFZAP1", "77"); // not in the dialer: stays
+    InstallerTools::setCompareHook([](CompareDialog& d) { d.btnTake->click(); });
+    p.tools().compareWithDialer();
+    InstallerTools::setCompareHook({});
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(listOf(s, ListId::POV1), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    QCOMPARE(s.text("memoSMSZAP1"), std::string("ON"));
+    QVERIFY(s.isChecked("rbVST1_2") && !s.isChecked("rbVST1_1"));
+    QCOMPARE(s.text("MemoDTMFZAP1"), std::string("77"));
+}
+
+void TestInstallerTools::printToPdf() {
+    Messages messages;
+    QTemporaryDir dir;
+    Programmer p;
+    const QString pdf = dir.filePath("sheet.pdf");
+    InstallerTools::setNextFileName(pdf);
+    p.tools().printSheet();
+    QCOMPARE(messages.texts, QStringList());
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.readAll().startsWith("%PDF"));
+}
+
+QTEST_MAIN(TestInstallerTools)
+#include "tst_installertools.moc"
