@@ -13,10 +13,13 @@ CliTransferHost::CliTransferHost(TransferMachine& machine, Options options)
     m_poll.setInterval(m_options.pollIntervalMs);
     m_poll.setTimerType(Qt::PreciseTimer);
     m_silence.setSingleShot(true);
+    m_quiet.setSingleShot(true);
+    m_quiet.setTimerType(Qt::PreciseTimer);
     m_wait.setSingleShot(true);
     m_wait.setInterval(m_options.handshakeWaitMs);
     QObject::connect(&m_poll, &QTimer::timeout, [this] { m_machine.timerStartTimer(); });
     QObject::connect(&m_silence, &QTimer::timeout, [this] { m_machine.silenceTimedOut(); });
+    QObject::connect(&m_quiet, &QTimer::timeout, [this] { m_machine.quietTimedOut(); });
     QObject::connect(&m_wait, &QTimer::timeout, [this] { handshakeWaitOver(); });
 }
 

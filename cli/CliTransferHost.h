@@ -38,6 +38,8 @@ public:
     void stopPollTimer() override { m_poll.stop(); }
     void startSilenceTimer(int ms) override { m_silence.start(ms); }
     void stopSilenceTimer() override { m_silence.stop(); }
+    void startQuietTimer(int ms) override { m_quiet.start(ms); }
+    void stopQuietTimer() override { m_quiet.stop(); }
     void showWritingNotComplete() override;
     void reportFailure(const std::string& message) override { m_message = message; }
     void closeDialog(TransferOutcome outcome) override;
@@ -50,6 +52,7 @@ private:
     Options m_options;
     QTimer m_poll;
     QTimer m_silence;
+    QTimer m_quiet;
     QTimer m_wait;
     QEventLoop m_loop;
     std::optional<TransferOutcome> m_outcome;

@@ -51,6 +51,15 @@ ProgressDialog::ProgressDialog(const QString& caption, int pollIntervalMs, QWidg
         if (m_machine)
             m_machine->silenceTimedOut();
     });
+
+    quietTimer = new QTimer(this);
+    quietTimer->setObjectName(QStringLiteral("quietTimer"));
+    quietTimer->setSingleShot(true);
+    quietTimer->setTimerType(Qt::PreciseTimer); // a few tens of ms: a coarse timer would double it
+    connect(quietTimer, &QTimer::timeout, this, [this] {
+        if (m_machine)
+            m_machine->quietTimedOut();
+    });
 }
 
 void ProgressDialog::reject() {
@@ -114,6 +123,14 @@ void ProgressDialog::startSilenceTimer(int ms) {
 
 void ProgressDialog::stopSilenceTimer() {
     silenceTimer->stop();
+}
+
+void ProgressDialog::startQuietTimer(int ms) {
+    quietTimer->start(ms);
+}
+
+void ProgressDialog::stopQuietTimer() {
+    quietTimer->stop();
 }
 
 void ProgressDialog::showWritingNotComplete() {

@@ -27,6 +27,7 @@ public:
     QPushButton* btnStorno = nullptr;
     QTimer* timerStart = nullptr;
     QTimer* silenceTimer = nullptr; // ends a transfer whose dialer stopped answering
+    QTimer* quietTimer = nullptr;   // a quiet line after noise: the write sends the block again
 
     // The machine the dialog runs from its next show on; nullptr: the dialog only looks.
     void setMachine(TransferMachine* machine) { m_machine = machine; }
@@ -46,6 +47,8 @@ public:
     void stopPollTimer() override;
     void startSilenceTimer(int ms) override;
     void stopSilenceTimer() override;
+    void startQuietTimer(int ms) override;
+    void stopQuietTimer() override;
     void showWritingNotComplete() override;
     void reportFailure(const std::string& message) override;
     void closeDialog(TransferOutcome outcome) override;

@@ -204,6 +204,9 @@ void TestCliLink::faults_data() {
                                             << "wrong-echo=40" << 0 << "";
     QTest::newRow("write: every 7th echo wrong") << "write"
                                                  << "wrong-echo-every=7" << 0 << "";
+    // Dropped once the line is quiet, and the block sent again.
+    QTest::newRow("write: extra bytes") << "write"
+                                        << "extra-bytes=5" << 0 << "";
     // Ended with a message.
     QTest::newRow("write: every echo wrong")
         << "write"
@@ -214,9 +217,6 @@ void TestCliLink::faults_data() {
     QTest::newRow("write: silence after the handshake")
         << "write"
         << "silence=0" << 1 << "The dialer stopped answering at block 1 of 251.";
-    QTest::newRow("write: extra bytes")
-        << "write"
-        << "extra-bytes=5" << 1 << "The dialer answered block 5 of 251 with more than 16 bytes.";
     QTest::newRow("read: silence") << "read"
                                    << "silence=11" << 1 << "The dialer stopped sending at frame 12 of 256.";
     QTest::newRow("read: extra bytes")
