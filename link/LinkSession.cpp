@@ -43,8 +43,9 @@ std::optional<std::string> LinkSession::startWrite(const Reopen& reopen, const C
     return std::nullopt;
 }
 
-std::optional<std::string> LinkSession::startRead(const Reopen& reopen) {
+std::optional<std::string> LinkSession::startRead(const Reopen& reopen, Settings* into) {
     m_state.ReadMode = true;
+    m_read.setSettings(into ? *into : m_settings);
     if (auto error = reopen())
         return error;
     m_applier.reset();

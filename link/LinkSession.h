@@ -50,7 +50,9 @@ public:
     // failed fill leaves the port open, as the next reopen or the end of the program closes it.
     std::optional<std::string> startWrite(const Reopen& reopen, const ClockTime& now);
     // btnNacitatClick's work before its dialog: read mode, reopen, reset the text-assembly state.
-    std::optional<std::string> startRead(const Reopen& reopen);
+    // The frames go into `into` when given (a scratch form: a verify, or a read the caller applies
+    // only once it is complete), else into the session's form.
+    std::optional<std::string> startRead(const Reopen& reopen, Settings* into = nullptr);
 
     // The receive front end: appends the event's bytes to RxText (those past 20 are dropped), then
     // applies the rules of the current mode once, to the whole of what has arrived. Runs whenever
