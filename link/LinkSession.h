@@ -19,6 +19,7 @@
 #include "link/LinkState.h"
 #include "link/ReadTransfer.h"
 #include "link/SerialPort.h"
+#include "link/SerialTrace.h"
 #include "link/WriteTransfer.h"
 
 #include <cstdint>
@@ -67,7 +68,26 @@ public:
     const LinkState& state() const { return m_state; }
     FrameApplier& applier() { return m_applier; }
 
+    // Every byte of the current (or last) transfer each way, from its startWrite or startRead on.
+    // Kept in memory only; writing it to a file is the caller's choice.
+    SerialTrace& trace() { return m_trace; }
+    const SerialTrace& trace() const { return m_trace; }
+
 private:
+    // Between the machines and the port: records what they write, then writes it.
+    class TracePort : public SerialPort {
+    public:
+        explicit TracePort(LinkSession& session) : m_session(session) {}
+        std::optional<std::string> open(const std::string& name) override;
+        void close() override;
+        bool isOpen() const override;
+        int write(const std::uint8_t* data, int n) override;
+        std::string lastError() const override;
+
+    private:
+        LinkSession& m_session;
+    };
+
     TransferMachine& current() { return m_state.ReadMode ? static_cast<TransferMachine&>(m_read) : m_write; }
 
     Settings& m_settings;
@@ -77,6 +97,8 @@ private:
     WriteTransfer m_write;
     ReadTransfer m_read;
     SerialPort* m_port = nullptr;
+    SerialTrace m_trace;
+    TracePort m_tracePort{*this};
 };
 
 } // namespace tarnel
