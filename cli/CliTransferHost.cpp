@@ -17,16 +17,26 @@ CliTransferHost::CliTransferHost(TransferMachine& machine, Options options)
     m_quiet.setTimerType(Qt::PreciseTimer);
     m_wait.setSingleShot(true);
     m_wait.setInterval(m_options.handshakeWaitMs);
+    m_notice.setSingleShot(true);
+    m_notice.setInterval(m_options.noticeAfterMs);
     QObject::connect(&m_poll, &QTimer::timeout, [this] { m_machine.timerStartTimer(); });
     QObject::connect(&m_silence, &QTimer::timeout, [this] { m_machine.silenceTimedOut(); });
     QObject::connect(&m_quiet, &QTimer::timeout, [this] { m_machine.quietTimedOut(); });
     QObject::connect(&m_wait, &QTimer::timeout, [this] { handshakeWaitOver(); });
+    QObject::connect(&m_notice, &QTimer::timeout, [this] {
+        if (m_drawn)
+            std::fputc('\n', stderr);
+        std::fprintf(stderr, "tarnel: %s\n", m_options.noticeText.c_str());
+        std::fflush(stderr);
+    });
 }
 
 TransferOutcome CliTransferHost::run() {
     m_outcome.reset();
     m_message.clear();
     m_wait.start();
+    if (m_options.noticeAfterMs > 0 && m_options.noticeAfterMs < m_options.handshakeWaitMs)
+        m_notice.start();
     m_machine.FormShow(*this);
     if (!m_outcome)
         m_loop.exec();
@@ -53,8 +63,10 @@ void CliTransferHost::setGauge(int value) {
 
 void CliTransferHost::setCancelVisible(bool visible) {
     // Cancel goes when the handshake is answered: from then on the machine's own time-out rules.
-    if (!visible)
+    if (!visible) {
         m_wait.stop();
+        m_notice.stop();
+    }
 }
 
 void CliTransferHost::showWritingNotComplete() {
@@ -66,6 +78,7 @@ void CliTransferHost::showWritingNotComplete() {
 void CliTransferHost::closeDialog(TransferOutcome outcome) {
     m_outcome = outcome;
     m_wait.stop();
+    m_notice.stop();
     m_machine.FormHide();
     m_loop.quit();
 }

@@ -22,6 +22,10 @@ public:
         int handshakeWaitMs = 0; // give up when no handshake answer came within this
         std::string portName;    // for the message when it did not
         bool progress = false;   // draw the bar (stderr is a terminal)
+        // > 0: when no handshake answer came within this, noticeText goes to stderr once and the
+        // polling goes on until handshakeWaitMs.
+        int noticeAfterMs = 0;
+        std::string noticeText;
     };
 
     CliTransferHost(TransferMachine& machine, Options options);
@@ -54,6 +58,7 @@ private:
     QTimer m_silence;
     QTimer m_quiet;
     QTimer m_wait;
+    QTimer m_notice;
     QEventLoop m_loop;
     std::optional<TransferOutcome> m_outcome;
     std::string m_message;
