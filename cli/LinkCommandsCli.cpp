@@ -2,10 +2,12 @@
 // transfer machines with the same messages, and giving up where a window would wait for Cancel.
 #include "cli/CliCommand.h"
 #include "cli/CliTransferHost.h"
+#include "cli/VerifyCli.h"
 
 #include "files/FileCommands.h"
 #include "files/SaveFile.h"
 #include "image/ImageBuilder.h"
+#include "image/WriteChecks.h"
 #include "link/ComPort.h"
 #include "link/LinkSession.h"
 #include "link/PortList.h"
@@ -30,6 +32,9 @@ struct LinkArgs {
     std::string clock;
     bool clockGiven = false;
     double waitSeconds = DefaultHandshakeWaitSeconds;
+    std::string trace;   // --trace FILE
+    bool verify = false; // write --verify
+    bool strict = false; // write --strict: warnings stop it too
     std::string error;
 };
 
@@ -53,8 +58,12 @@ LinkArgs parseLinkArgs(const std::vector<std::string>& args, bool takesClock, bo
             optionsEnd = true;
             continue;
         }
-        const bool known = a == "--port" || a == "--wait" || (takesClock && a == "--clock") ||
-                           (takesOutput && (a == "-o" || a == "--output"));
+        if (takesClock && (a == "--verify" || a == "--strict")) {
+            (a == "--verify" ? parsed.verify : parsed.strict) = true;
+            continue;
+        }
+        const bool known = a == "--port" || a == "--wait" || a == "--trace" ||
+                           (takesClock && a == "--clock") || (takesOutput && (a == "-o" || a == "--output"));
         if (!known) {
             parsed.error = "unknown option '" + a + "'";
             return parsed;
@@ -71,6 +80,8 @@ LinkArgs parseLinkArgs(const std::vector<std::string>& args, bool takesClock, bo
                 parsed.error = "--wait expects a number of seconds above 0, not '" + value + "'";
                 return parsed;
             }
+        } else if (a == "--trace") {
+            parsed.trace = value;
         } else if (a == "--clock") {
             parsed.clock = value;
             parsed.clockGiven = true;
@@ -137,14 +148,32 @@ int runWrite(const CliCommand& command, const std::vector<std::string>& args) {
 
     Settings settings;
     openSettingsFile(cliPath(parsed.files[0]), settings);
+    const auto checks = checkBeforeWrite(settings);
+    for (const WriteCheck& check : checks)
+        std::fprintf(stderr, "tarnel: %s\n", checkLine(check).c_str());
+    if (hasErrors(checks) || (parsed.strict && !checks.empty()))
+        return cliFailure(hasErrors(checks) ? "Nothing was written." : "Nothing was written (--strict).");
+    Backups::prune();
     CliLink cli(settings, parsed.port);
+    const QString tracePath = parsed.trace.empty() ? QString() : cliPath(parsed.trace);
+    std::string trace;
     if (const auto error = cli.link.startWrite([&cli] { return cli.reopen(); }, now))
         return cliFailure(*error);
     std::string message;
-    if (cli.run(cli.link.writeTransfer(), WritePollIntervalMs, WriteGaugeMax, parsed.waitSeconds, message) !=
-        TransferOutcome::Completed)
+    const TransferOutcome outcome =
+        cli.run(cli.link.writeTransfer(), WritePollIntervalMs, WriteGaugeMax, parsed.waitSeconds, message);
+    cliTrace(cli.link, trace, parsed.verify && outcome == TransferOutcome::Completed ? QString() : tracePath);
+    if (outcome != TransferOutcome::Completed)
         return cliFailure(message);
-    return ExitOk;
+    cliBackup(settings, Backups::Kind::Sent);
+    if (!parsed.verify)
+        return ExitOk;
+    const ConfigImage sent = cli.ConfigBlocks;
+    CliVerifyOptions options{cli.name, parsed.waitSeconds, true};
+    const int verified = verifyDialer(
+        cli.link, [&cli] { return cli.reopen(); }, sent, options);
+    cliTrace(cli.link, trace, tracePath);
+    return verified;
 }
 
 int runRead(const CliCommand& command, const std::vector<std::string>& args) {
@@ -156,15 +185,20 @@ int runRead(const CliCommand& command, const std::vector<std::string>& args) {
     if (parsed.output.empty())
         return cliUsageError(command, "needs -o FILE");
 
+    Backups::prune();
     Settings settings;
     CliLink cli(settings, parsed.port);
     if (const auto error = cli.link.startRead([&cli] { return cli.reopen(); }))
         return cliFailure(*error);
     std::string message;
+    const TransferOutcome outcome =
+        cli.run(cli.link.readTransfer(), ReadPollIntervalMs, ReadGaugeMax, parsed.waitSeconds, message);
+    std::string trace;
+    cliTrace(cli.link, trace, parsed.trace.empty() ? QString() : cliPath(parsed.trace));
     // A read that did not complete saves nothing: half a dialer is not a configuration.
-    if (cli.run(cli.link.readTransfer(), ReadPollIntervalMs, ReadGaugeMax, parsed.waitSeconds, message) !=
-        TransferOutcome::Completed)
+    if (outcome != TransferOutcome::Completed)
         return cliFailure(message);
+    cliBackup(settings, Backups::Kind::Read);
     if (const auto failure = saveSettingsFile(cliPath(parsed.output), settings))
         return cliFailure(*failure);
     return ExitOk;
@@ -183,25 +217,34 @@ const CliCommand portsCommand{
 extern const CliCommand writeCommand;
 const CliCommand writeCommand{
     "write", "send a configuration file to the dialer",
-    "Usage: tarnel write FILE --port PORT [--clock \"yy/mm/dd,hh:nn\"] [--wait SECONDS]\n\n"
+    "Usage: tarnel write FILE --port PORT [--clock \"yy/mm/dd,hh:nn\"] [--wait SECONDS] [--verify]\n"
+    "                    [--strict] [--trace TRACEFILE]\n\n"
     "Opens FILE as the Open command does, builds the configuration image as the Send command does\n"
     "and writes it into the dialer on PORT (a name from 'tarnel ports' or a device path), with a\n"
-    "progress bar on stderr when it is a terminal. Exit status 0 when every block was confirmed.\n\n"
+    "progress bar on stderr when it is a terminal. Exit status 0 when every block was confirmed.\n"
+    "The form is checked first: errors (\"error: ...\") stop the write, warnings (\"warning: ...\")\n"
+    "are printed and do not. The configuration sent is kept among the backups; stderr says where.\n\n"
     "  --port PORT                the dialer's serial port\n"
     "  --clock \"yy/mm/dd,hh:nn\"   the time the dialer's clock is set to; the local time now by default\n"
-    "  --wait SECONDS             how long to poll for the dialer's answer before giving up (10)\n",
+    "  --wait SECONDS             how long to poll for the dialer's answer before giving up (10)\n"
+    "  --verify                   then read the dialer back and compare, as 'tarnel verify' does:\n"
+    "                             exit 1 and the differing settings on stderr when they differ\n"
+    "  --strict                   warnings stop the write too\n"
+    "  --trace TRACEFILE          write every byte each way, timed and marked, into TRACEFILE\n",
     runWrite};
 
 extern const CliCommand readCommand;
 const CliCommand readCommand{
     "read", "read the dialer's configuration into a file",
-    "Usage: tarnel read --port PORT -o FILE [--wait SECONDS]\n\n"
+    "Usage: tarnel read --port PORT -o FILE [--wait SECONDS] [--trace TRACEFILE]\n\n"
     "Reads the configuration from the dialer on PORT (a name from 'tarnel ports' or a device path)\n"
     "into a fresh form, as the Read command does, and saves it to FILE as the Save command does.\n"
-    "FILE is written only when the whole read completed. Progress on stderr when it is a terminal.\n\n"
+    "FILE is written only when the whole read completed. Progress on stderr when it is a terminal.\n"
+    "What was read is kept among the backups too; stderr says where.\n\n"
     "  --port PORT                the dialer's serial port\n"
     "  -o, --output FILE          the configuration file to save\n"
-    "  --wait SECONDS             how long to poll for the dialer's answer before giving up (10)\n",
+    "  --wait SECONDS             how long to poll for the dialer's answer before giving up (10)\n"
+    "  --trace TRACEFILE          write every byte each way, timed and marked, into TRACEFILE\n",
     runRead};
 
 } // namespace tarnel

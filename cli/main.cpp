@@ -19,6 +19,7 @@ extern const CliCommand simCommand;
 extern const CliCommand portsCommand;
 extern const CliCommand writeCommand;
 extern const CliCommand readCommand;
+extern const CliCommand verifyCommand;
 
 } // namespace tarnel
 
@@ -27,7 +28,8 @@ namespace {
 using namespace tarnel;
 
 const CliCommand* const commands[] = {
-    &showCommand, &editCommand, &imageCommand, &simCommand, &portsCommand, &writeCommand, &readCommand,
+    &showCommand,  &editCommand,  &imageCommand, &simCommand,
+    &portsCommand, &writeCommand, &readCommand,  &verifyCommand,
 };
 
 void printToolHelp(std::FILE* out) {

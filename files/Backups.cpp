@@ -38,8 +38,10 @@ QString Backups::folder() {
     const QString overridden = qEnvironmentVariable("TARNEL_BACKUP_DIR");
     if (!overridden.isEmpty())
         return overridden;
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return data.isEmpty() ? QString() : data + QStringLiteral("/backups");
+    // The application's data folder under one name for the window and the command line alike (the
+    // two programs' own names differ, and so would their AppDataLocation).
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/tarnel/backups");
 }
 
 Backups::Result Backups::save(const Settings& settings, Kind kind, const QDateTime& now) {

@@ -19,7 +19,8 @@ class Backups {
 public:
     enum class Kind { Read, Sent };
 
-    // The folder: QStandardPaths::AppDataLocation + "/backups", or the folder the environment
+    // The folder: the user's data folder + "/tarnel/backups" (the command line's AppDataLocation, shared
+    // with the window), or the folder the environment
     // variable TARNEL_BACKUP_DIR names (tests, and runs that must leave the user's folders alone).
     static QString folder();
 

@@ -42,7 +42,7 @@ void TestBackups::folderDefaultsToTheDataFolder() {
     qunsetenv("TARNEL_BACKUP_DIR");
     QStandardPaths::setTestModeEnabled(true);
     QCOMPARE(Backups::folder(),
-             QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/backups");
+             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/tarnel/backups");
     QVERIFY(Backups::folder().contains(".qttest"));
 }
 

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,6 +71,10 @@ Run runTool(const QStringList& args) {
     run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(p.readAllStandardError());
+    // Where the backup went and the checks before a write have tests of their own (tst_cli_verify).
+    static const QRegularExpression aside("^tarnel: (backup|warning): .*\n",
+                                          QRegularExpression::MultilineOption);
+    run.err.remove(aside);
     return run;
 }
 
@@ -106,6 +111,7 @@ class TestCliLink : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void writeThenRead_data();
     void writeThenRead();
     void framesAreTheImage();
@@ -117,7 +123,16 @@ private slots:
     void portCannotOpen();
     void usage_data();
     void usage();
+
+private:
+    QTemporaryDir m_backups;
 };
+
+void TestCliLink::initTestCase() {
+    // The tool's backups go here, never into the user's folders.
+    QVERIFY(m_backups.isValid());
+    qputenv("TARNEL_BACKUP_DIR", m_backups.path().toUtf8());
+}
 
 void TestCliLink::writeThenRead_data() {
     QTest::addColumn<int>("form");
