@@ -11,6 +11,10 @@ Dialogs::MessageHook& messageHook() {
 
 } // namespace
 
+bool Dialogs::isHooked() {
+    return static_cast<bool>(messageHook());
+}
+
 void Dialogs::setMessageHook(MessageHook hook) {
     messageHook() = std::move(hook);
 }

@@ -6,6 +6,7 @@
 #include "app/PageControl.h"
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
+#include "app/TransferFlow.h"
 #include "app/form/Clear.h"
 #include "app/form/KeyFilters.h"
 #include "files/FileCommands.h"
@@ -16,6 +17,7 @@
 #include "link/TfNacitat.h"
 #include "link/TfOdoslat.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -386,6 +388,29 @@ void TfHlavny::buildCommands() {
     connect(btnOtvorit, &QPushButton::clicked, this, &TfHlavny::btnOtvoritClick);
     connect(btnNacitat, &QPushButton::clicked, this, &TfHlavny::btnNacitatClick);
     connect(btnOdoslat, &QPushButton::clicked, this, &TfHlavny::btnOdoslatClick);
+
+    // Verify and the backups, in the free part of the row.
+    chkVerify = new QCheckBox(QStringLiteral("&Verify after sending"), this);
+    chkVerify->setObjectName(QStringLiteral("chkVerify"));
+    chkVerify->setGeometry(152, RowY, 130, 20);
+    chkVerify->setToolTip(QStringLiteral("After sending, read the dialer back and compare what it holds"));
+    chkVerify->setChecked(TransferFlow::verifyRemembered());
+    connect(chkVerify, &QCheckBox::toggled, this, [](bool on) { TransferFlow::rememberVerify(on); });
+    btnOpenBackup = new QPushButton(QStringLiteral("Open bac&kup..."), this);
+    btnOpenBackup->setObjectName(QStringLiteral("btnOpenBackup"));
+    btnOpenBackup->setGeometry(290, RowY, 100, 20);
+    btnOpenBackup->setToolTip(QStringLiteral("Open a configuration sent to or read from the dialer earlier"));
+    btnOpenBackup->setAutoDefault(false);
+    connect(btnOpenBackup, &QPushButton::clicked, this, [this] { m_flow->openBackup(); });
+
+    TransferFlow::Parts parts;
+    parts.window = this;
+    parts.form = &m_settings;
+    parts.link = &m_link;
+    parts.blocks = &ConfigBlocks;
+    parts.reopen = [this] { return Initialize(); };
+    parts.field = [this](int index) { return settingWidget(index); };
+    m_flow = std::make_unique<TransferFlow>(std::move(parts));
 }
 
 QWidget* TfHlavny::settingWidget(std::string_view name) const {
@@ -497,25 +522,11 @@ std::optional<std::string> TfHlavny::Initialize() {
 }
 
 void TfHlavny::btnNacitatClick() {
-    if (!fNacitat)
-        return;
-    if (const auto error = m_link.startRead([this] { return Initialize(); })) {
-        reportError(this, *error);
-        return;
-    }
-    fNacitat->setMachine(&m_link.readTransfer());
-    fNacitat->exec();
+    m_flow->read(fNacitat); // the form changes only when the whole read came
 }
 
 void TfHlavny::btnOdoslatClick() {
-    if (!fOdoslat)
-        return;
-    if (const auto error = m_link.startWrite([this] { return Initialize(); }, clockTimeNow())) {
-        reportError(this, *error);
-        return;
-    }
-    fOdoslat->setMachine(&m_link.writeTransfer());
-    fOdoslat->exec();
+    m_flow->send(fOdoslat, fNacitat, chkVerify->isChecked());
 }
 
 void TfHlavny::comboPortChange() {

@@ -11,11 +11,13 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -24,6 +26,7 @@ class QPushButton;
 namespace tarnel {
 
 class PageControl;
+class TransferFlow;
 class TfNacitat;
 class TfOdoslat;
 
@@ -77,6 +80,8 @@ public:
     QPushButton* btnOtvorit = nullptr;
     QPushButton* btnNacitat = nullptr;
     QPushButton* btnOdoslat = nullptr;
+    QCheckBox* chkVerify = nullptr;       // "Verify after sending", remembered
+    QPushButton* btnOpenBackup = nullptr; // "Open backup...": the backups folder in the open dialog
 
     QGroupBox* GroupBox1 = nullptr;
     QGroupBox* GroupBox4 = nullptr;
@@ -104,6 +109,7 @@ private:
     std::vector<QLabel*> m_labels;                // by inventory index
     std::vector<QWidget*> m_pages;                // by Place
     bool m_shownOnce = false;
+    std::unique_ptr<TransferFlow> m_flow; // what Send and Read do around their transfers
 };
 
 } // namespace tarnel

@@ -34,7 +34,9 @@ int verifyDialer(LinkSession& link, const LinkSession::Reopen& reopen, const Con
         host.noticeText = "Put the dialer into programming mode again to check what it holds";
     }
     CliTransferHost run(link.readTransfer(), host);
-    if (run.run() != TransferOutcome::Completed)
+    const TransferOutcome outcome = run.run();
+    link.endScratchRead();
+    if (outcome != TransferOutcome::Completed)
         return cliFailure("Verify: " + run.message());
     const auto differences = verifyDifferences(sent, readBack);
     if (differences.empty()) {

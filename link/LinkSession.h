@@ -54,6 +54,9 @@ public:
     // The frames go into `into` when given (a scratch form: a verify, or a read the caller applies
     // only once it is complete), else into the session's form.
     std::optional<std::string> startRead(const Reopen& reopen, Settings* into = nullptr);
+    // After a read into a scratch form: frames go to the session's form again, so no late byte can
+    // reach a form that is gone.
+    void endScratchRead() { m_read.setSettings(m_settings); }
 
     // The receive front end: appends the event's bytes to RxText (those past 20 are dropped), then
     // applies the rules of the current mode once, to the whole of what has arrived. Runs whenever

@@ -139,7 +139,8 @@ void ProgressDialog::showWritingNotComplete() {
 }
 
 void ProgressDialog::reportFailure(const std::string& message) {
-    reportError(this, message);
+    if (m_showsFailures)
+        reportError(this, message);
 }
 
 void ProgressDialog::closeDialog(TransferOutcome outcome) {

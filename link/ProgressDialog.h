@@ -36,6 +36,10 @@ public:
     // How the last transfer shown in this dialog ended; nullopt while it runs or before any.
     std::optional<TransferOutcome> outcome() const { return m_outcome; }
 
+    // false: a failure is not shown by the dialog; the caller shows it after exec() returns, with
+    // the machine's failure() (to add what happened to the form, or offer what to do next).
+    void setShowsFailures(bool shows) { m_showsFailures = shows; }
+
     // Escape and the window manager's close act as Cancel, and only while Cancel can be pressed.
     void reject() override;
 
@@ -66,6 +70,7 @@ protected:
 private:
     TransferMachine* m_machine = nullptr;
     std::optional<TransferOutcome> m_outcome;
+    bool m_showsFailures = true;
 };
 
 } // namespace tarnel
