@@ -1,6 +1,7 @@
 #include "app/TransferFlow.h"
 
 #include "app/Dialogs.h"
+#include "app/PageControl.h"
 #include "files/Backups.h"
 #include "files/FileCommands.h"
 #include "files/SaveFile.h"
@@ -155,8 +156,16 @@ bool TransferFlow::checksAllowSending() {
             break;
         }
     auto focusFirst = [&] {
-        if (QWidget* w = m_parts.field ? m_parts.field(first) : nullptr)
-            w->setFocus();
+        QWidget* w = m_parts.field ? m_parts.field(first) : nullptr;
+        if (!w)
+            return;
+        // Bring its tab forward, however deep, so the field can be seen and take the focus.
+        for (QWidget* child = w; child && child->parentWidget(); child = child->parentWidget())
+            if (auto* pages = qobject_cast<PageControl*>(child->parentWidget()))
+                for (int i = 0; i < pages->count(); ++i)
+                    if (pages->page(i) == child)
+                        pages->setCurrentIndex(i);
+        w->setFocus();
     };
     if (hasErrors(checks)) {
         ask(QMessageBox::Critical, lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nNothing was sent."),
