@@ -37,7 +37,8 @@ bool parseCount(std::string_view text, int minimum, int maximum, int& out) {
 
 bool SimFaults::any() const {
     return wrongEchoAt > 0 || wrongEchoEvery > 0 || split.has_value() || garbage > 0 || wrongHandshake ||
-           silenceAfter >= 0 || extraBytesAt > 0 || straddle || strayEvery > 0 || weakCell > 0;
+           silenceAfter >= 0 || extraBytesAt > 0 || straddle || strayEvery > 0 || weakCell > 0 ||
+           deafAfterWriteMs > 0;
 }
 
 std::string SimFaults::describe() const {
@@ -67,6 +68,8 @@ std::string SimFaults::describe() const {
         add("stray-every=" + std::to_string(strayEvery));
     if (weakCell > 0)
         add("weak-cell=" + std::to_string(weakCell));
+    if (deafAfterWriteMs > 0)
+        add("deaf-after-write=" + std::to_string(deafAfterWriteMs));
     return s.empty() ? "none" : s;
 }
 
@@ -84,7 +87,7 @@ std::optional<std::string> parseFault(std::string_view text, SimFaults& faults) 
         int minimum;
         int maximum;
     };
-    static constexpr std::array<Rule, 10> Rules{{
+    static constexpr std::array<Rule, 11> Rules{{
         {"wrong-echo", true, false, 1, 1000000},
         {"wrong-echo-every", true, true, 1, 1000000},
         {"split", true, false, 1, 64},
@@ -95,6 +98,7 @@ std::optional<std::string> parseFault(std::string_view text, SimFaults& faults) 
         {"straddle", false, false, 0, 0},
         {"stray-every", true, true, 1, 1000000},
         {"weak-cell", true, false, 1, BlockCount},
+        {"deaf-after-write", true, true, 1, 3600000},
     }};
     const auto rule = std::find_if(Rules.begin(), Rules.end(), [&](const Rule& r) { return r.name == name; });
     if (rule == Rules.end())
@@ -129,6 +133,8 @@ std::optional<std::string> parseFault(std::string_view text, SimFaults& faults) 
         faults.strayEvery = n;
     else if (name == "weak-cell")
         faults.weakCell = hasValue ? n : 1;
+    else if (name == "deaf-after-write")
+        faults.deafAfterWriteMs = n;
     return std::nullopt;
 }
 
@@ -144,7 +150,8 @@ std::string faultHelp() {
            "  straddle             the first handshake answer is held up across a poll tick, once\n"
            "  stray-every=N        a stray byte on the line in front of every N-th echo of a write\n"
            "  weak-cell[=K]        the K-th block frame of a write is echoed right but stored with one\n"
-           "                       bit wrong, once (K = 1)\n";
+           "                       bit wrong, once (K = 1)\n"
+           "  deaf-after-write=MS  after a completed write, polls are ignored for MS milliseconds\n";
 }
 
 DialerSimulator::DialerSimulator(SimOptions options) : m_options(std::move(options)) {}
@@ -196,6 +203,9 @@ void DialerSimulator::handleByte(std::uint8_t b, std::int64_t atUs, std::vector<
     if (m_frame.empty() && (b == WritePollByte || b == ReadPollByte)) {
         if (atUs < m_busyUntilUs)
             return; // still sending a handshake answer: a half-duplex dialer does not hear it
+        if (atUs < m_deafUntilUs)
+            return; // out of programming mode after the write
+        m_deafUntilUs = 0;
         startTransfer(b == WritePollByte, atUs, out);
         return;
     }
@@ -277,6 +287,8 @@ void DialerSimulator::handleBlockFrame(std::int64_t atUs, std::vector<WireByte>&
     if (address == ClockAddress) {
         m_clock = data;
         m_writeCompleted = true; // the clock is the last block of every write
+        if (m_options.faults.deafAfterWriteMs > 0)
+            m_deafUntilUs = atUs + 1000 * std::int64_t{m_options.faults.deafAfterWriteMs};
     }
     ++m_framesStored;
     ++m_transferFrames;

@@ -32,6 +32,8 @@ struct SimFaults {
     bool straddle = false;       // the first handshake answer is held up across a poll tick, once
     int strayEvery = 0;          // > 0: every N-th echo of a write has a stray byte on the line
                                  // in front of it, as a receive event of its own (line noise)
+    int deafAfterWriteMs = 0;    // > 0: after a completed write the dialer ignores polls this long
+                                 // (a unit that leaves programming mode once it is written)
     int weakCell = 0;            // > 0: the K-th block frame of a write is echoed right but stored
                                  // with one bit wrong (the low bit of its first data byte), once
 
@@ -143,6 +145,7 @@ private:
     bool m_extraDone = false;
     bool m_straddleDone = false;
     bool m_weakCellDone = false;
+    std::int64_t m_deafUntilUs = 0;
 
     int m_handshakesSent = 0;
     int m_framesStored = 0;

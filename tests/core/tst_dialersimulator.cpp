@@ -97,6 +97,7 @@ private slots:
     void memoryFile();
     void memoryFileRoundTrip();
     void weakCellStoresOneBitWrong();
+    void deafAfterAWrite();
 };
 
 void TestDialerSimulator::handshakeAnswers_data() {
@@ -505,6 +506,12 @@ void TestDialerSimulator::parseFault_data() {
     QTest::newRow("weak-cell=252") << "weak-cell=252"
                                    << "Fault 'weak-cell' needs a whole number from 1 to 251"
                                    << "none";
+    QTest::newRow("deaf-after-write=4000") << "deaf-after-write=4000"
+                                           << ""
+                                           << "deaf-after-write=4000";
+    QTest::newRow("deaf-after-write needs MS") << "deaf-after-write"
+                                               << "Fault 'deaf-after-write' needs a number"
+                                               << "none";
     QTest::newRow("unknown") << "noise"
                              << "Unknown fault 'noise'"
                              << "none";
@@ -613,4 +620,14 @@ void TestDialerSimulator::weakCellStoresOneBitWrong() {
     sim.receive(blockFrame(0x10, 0x40), 0);
     sim.receive(blockFrame(0x20, 0x50), 0);
     QCOMPARE(int(sim.memory()[0x20]), 0x50);
+}
+
+void TestDialerSimulator::deafAfterAWrite() {
+    SimOptions options{0, {}};
+    QVERIFY(!tarnel::parseFault("deaf-after-write=2000", options.faults));
+    DialerSimulator sim(options);
+    QCOMPARE(sim.receive(Bytes{0xAA}, 0).size(), std::size_t(16));
+    QCOMPARE(sim.receive(blockFrame(0x8000, 1), 1000).size(), std::size_t(16)); // the clock: the write ends
+    QVERIFY(sim.receive(Bytes{0x60}, 1000 + 1999000).empty());
+    QCOMPARE(sim.receive(Bytes{0x60}, 1000 + 2000000).size(), std::size_t(16));
 }

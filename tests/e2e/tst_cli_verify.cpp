@@ -98,6 +98,7 @@ private slots:
     void init();
     void writeVerify();
     void weakCellNamed();
+    void dialerAsleepAfterTheWrite();
     void verifyAlone();
     void backupsSaid();
     void traceFile();
@@ -141,6 +142,29 @@ void TestCliVerify::weakCellNamed() {
              qPrintable(run.err));
     QCOMPARE(lines.last(),
              QString("tarnel: The dialer does not hold this configuration: 1 setting differs."));
+}
+
+void TestCliVerify::dialerAsleepAfterTheWrite() {
+    QTemporaryDir dir;
+    Settings form;
+    cleanForm(form);
+    const QString file = save(dir, form, "site.tnl");
+    Simulator sim;
+    QVERIFY(sim.start({"--baud", "0", "--fault", "deaf-after-write=4500"}));
+    const Run run = runTool({"write", file, "--port", sim.device(), "--clock", Clock, "--verify"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QVERIFY2(run.err.contains("tarnel: Put the dialer into programming mode again to check what it holds\n"),
+             qPrintable(run.err));
+    QCOMPARE(run.out, QString("The dialer holds exactly this configuration.\n"));
+    // Polling stops when --wait runs out.
+    Simulator asleep;
+    QVERIFY(asleep.start({"--baud", "0", "--fault", "deaf-after-write=60000"}));
+    const Run gaveUp =
+        runTool({"write", file, "--port", asleep.device(), "--clock", Clock, "--verify", "--wait", "4"});
+    QCOMPARE(gaveUp.exitCode, 1);
+    QVERIFY2(gaveUp.err.contains("Put the dialer into programming mode again") &&
+                 gaveUp.err.contains("tarnel: Verify: No answer from the dialer on"),
+             qPrintable(gaveUp.err));
 }
 
 void TestCliVerify::verifyAlone() {

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -116,6 +117,7 @@ private slots:
     void verifyIsOnByDefaultAndRemembered();
     void sendVerifies();
     void weakCellIsListed();
+    void dialerAsleepAfterTheWrite();
     void noVerifyWhenUnchecked();
     void failedReadLeavesTheFormAndOffersReadAgain();
     void saveTraceAfterAFailedSend();
@@ -184,6 +186,27 @@ void TestVerify::weakCellIsListed() {
              "The dialer does not hold exactly this configuration. These settings differ:\n\n" +
                  label("editTCV1_1") + ": form \"+421900111222\", dialer \"+42190011122\"");
     QCOMPARE(p.window.settings().text("editTCV1_1"), std::string("+421900111222"));
+}
+
+void TestVerify::dialerAsleepAfterTheWrite() {
+    faults("deaf-after-write=5000");
+    Boxes boxes;
+    Programmer p;
+    cleanForm(p.window.settings());
+    QString said;
+    bool cancelShown = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (p.window.fNacitat->isVisible() && p.window.fNacitat->Label1->text() == VerifyNoticeText) {
+            said = p.window.fNacitat->Label1->text();
+            cancelShown = p.window.fNacitat->btnStorno->isVisible();
+        }
+    });
+    look.start(100);
+    p.press(p.window.btnOdoslat);
+    QCOMPARE(said, VerifyNoticeText);
+    QVERIFY(cancelShown);
+    QCOMPARE(boxes.texts(), QStringList{"The dialer holds exactly this configuration."});
 }
 
 void TestVerify::noVerifyWhenUnchecked() {
