@@ -83,7 +83,8 @@ void checkTexts(const Settings& settings, std::vector<WriteCheck>& out) {
             continue;
         // The texts an input sends (on and off) go to that input's SMS numbers.
         const std::string_view name = area.setting;
-        const bool sent = name.rfind("memoSMSV", 0) == 0 || name.rfind("memoSMSNV", 0) == 0;
+        const bool sent =
+            name == "memoSMSV1" || name == "memoSMSV2" || name == "memoSMSNV1" || name == "memoSMSNV2";
         if (sent) {
             const ListId list = name.back() == '1' ? ListId::TCV1 : ListId::TCV2;
             if (listEmpty(settings, list))

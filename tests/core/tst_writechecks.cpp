@@ -45,7 +45,9 @@ void TestWriteChecks::checks_data() {
         << QStringList{"editTCV2_1=5", "memoSMSV1=ON"}
         << QStringList{"warning: " + name("memoSMSV1") +
                        ": no SMS number is set for this input, so the dialer never sends this text"};
-    QTest::newRow("control texts need no SMS number") << QStringList{"memoSMSZAP1=ON"} << QStringList();
+    QTest::newRow("control texts need no SMS number")
+        << QStringList{"memoSMSZAP1=ON", "memoSMSVYP1=OFF", "memoSMSZAP2=ON", "memoSMSVYP2=OFF"}
+        << QStringList();
     QTest::newRow("a number with other characters")
         << QStringList{"editPZS1_1=12-34"}
         << QStringList{"warning: " + name("editPZS1_1") + ": holds '-'; a number is digits and '+' only"};

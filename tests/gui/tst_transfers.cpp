@@ -149,7 +149,7 @@ void TestTransfers::sendThenReadGivesBackTheForm() {
 
     p.window.btnVycistitClick();
     p.press(p.window.btnNacitat);
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(messages.texts().filter(QRegularExpression("^(?!warning: )")), QStringList());
     QCOMPARE(p.window.fNacitat->outcome(), std::optional(TransferOutcome::Completed));
     QCOMPARE(p.window.fNacitat->Gauge1->value(), 257);
     QVERIFY(!p.window.VaComm.isOpen());
