@@ -53,6 +53,14 @@ void WriteTransfer::rules() {
                  " times in a row.");
             return;
         }
+        if (m_resends > 0 && isShown()) {
+            // Wrong twice in a row: the answers may be out of step with the frames (the rest of a
+            // stray-shifted echo still coming, which would shift every answer after it). The block
+            // goes again once the line is quiet.
+            m_quiet = Quiet::Dropping;
+            m_dropped = 0;
+            return;
+        }
         ++m_resends;
         SendB(step);
         return;

@@ -61,7 +61,8 @@ protected:
     // 1. RxText holds 16 bytes or more and TransferStep is 0: bytes 15 and 16 both 0x06 start block 1;
     //    otherwise nothing (the next poll tick empties RxText).
     // 2. RxText holds exactly 16 bytes and TransferStep is above 0: an echo. Bytes 1 ... EchoLength
-    //    equal to EchoBytes: next block; otherwise the same block again (bounded by MaxResends).
+    //    equal to EchoBytes: next block; otherwise the same block again (bounded by MaxResends), at
+    //    once the first time, after a quiet line (QuietGapMs) when the one before was wrong too.
     // 3. More than 16 after the handshake can never match: they and whatever follows are dropped
     //    until the line is quiet for QuietGapMs, then the same block goes again (bounded by
     //    MaxResends). Bytes within EarliestEchoMs of the handshake are dropped when it ends; an

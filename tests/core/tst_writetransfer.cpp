@@ -431,6 +431,10 @@ void TestWriteTransfer::resendBound() {
             auto answer = rig.echo();
             answer[0] ^= 1;
             rig.port.receive(answer);
+            if (rig.host.quietRunning) { // a second wrong answer waits for a quiet line
+                rig.host.quietRunning = false;
+                rig.write().quietTimedOut();
+            }
         }
     };
     int block = 1;
@@ -548,7 +552,8 @@ QTEST_GUILESS_MAIN(TestWriteTransfer)
 
 // Line noise during the block phase. Steps, ';' between them: hex bytes (one receive event), "echo"
 // (the right echo to the last frame), "half" and "rest" (its first 6 bytes, then the other 10),
-// "noise" (20 bytes of 0x55), "quiet" (the quiet timer expires), "?quiet=MS" (it runs, at MS),
+// "bytewise" (the right echo, one byte an event), "noise" (20 bytes of 0x55), "quiet" (the quiet
+// timer expires), "?quiet=MS" (it runs, at MS),
 // "?idle" (it does not run).
 void TestWriteTransfer::lineNoise_data() {
     QTest::addColumn<QString>("script"); // after the handshake answer
@@ -580,6 +585,10 @@ void TestWriteTransfer::lineNoise_data() {
         << "quiet" + QString("; noise").repeated(MaxDroppedBytes / 20 + 1) << 1 << 1
         << "The dialer kept sending bytes that are not an echo at block 1 of 251.";
     QTest::newRow("a quiet expiry with nothing pending does nothing") << "quiet; quiet; echo" << 2 << 2 << "";
+    // At the line speed the bytes come one an event: the stray byte and 15 of the echo make 16, and
+    // its last byte would shift every answer after it.
+    QTest::newRow("a stray byte, the echo byte by byte")
+        << "quiet; 55; bytewise; bytewise; " + gap + "; quiet; echo" << 2 << 4 << "";
 }
 
 void TestWriteTransfer::lineNoise() {
@@ -599,6 +608,9 @@ void TestWriteTransfer::lineNoise() {
             rig.port.receive(word == "echo"   ? echo
                              : word == "half" ? FakeSerialPort::Bytes(echo.begin(), cut)
                                               : FakeSerialPort::Bytes(cut, echo.end()));
+        } else if (word == "bytewise") {
+            for (const std::uint8_t b : rig.echo())
+                rig.port.receive({b});
         } else if (word == "noise") {
             rig.port.receive(FakeSerialPort::Bytes(20, 0x55));
         } else if (word == "quiet") {
