@@ -258,7 +258,7 @@ void TransferFlow::verify(TfNacitat* readDialog, const ConfigImage& sentImage) {
     bool due = false;
     auto showNotice = [readDialog, &due] {
         if (due && readDialog->btnStorno->isVisible())
-            readDialog->Label1->setText(VerifyNoticeText);
+            readDialog->Label1->setText(QString::fromUtf8(VerifyNoticeText));
     };
     QTimer::singleShot(VerifyNoticeMs, &notice, [&due, showNotice] {
         due = true;
@@ -266,7 +266,7 @@ void TransferFlow::verify(TfNacitat* readDialog, const ConfigImage& sentImage) {
     });
     QObject::connect(readDialog->timerStart, &QTimer::timeout, &notice, showNotice);
     const QString oldToolTip = readDialog->Label1->toolTip();
-    readDialog->Label1->setToolTip(VerifyNoticeText);
+    readDialog->Label1->setToolTip(QString::fromUtf8(VerifyNoticeText));
     readDialog->setMachine(&m_parts.link->readTransfer());
     readDialog->setShowsFailures(false);
     readDialog->exec();

@@ -24,12 +24,6 @@ namespace tarnel {
 class TfNacitat;
 class TfOdoslat;
 
-// A dialer that has just taken a write may need putting into programming mode again before it
-// answers a read; the read dialog says so after this long without an answer.
-constexpr int VerifyNoticeMs = 3000;
-inline const QString VerifyNoticeText =
-    QStringLiteral("Put the dialer into programming mode again to check what it holds");
-
 class TransferFlow {
 public:
     enum class Answer { Ok, Cancel, SendAnyway, ReadAgain, SaveTrace };

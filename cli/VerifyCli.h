@@ -12,10 +12,6 @@
 
 namespace tarnel {
 
-// A dialer in programming mode answers the first polls; one that has just taken a write may need
-// putting into programming mode again, and is told so after this long.
-constexpr int VerifyNoticeMs = 3000;
-
 struct CliVerifyOptions {
     std::string portName;
     double waitSeconds = 10;

@@ -31,7 +31,7 @@ int verifyDialer(LinkSession& link, const LinkSession::Reopen& reopen, const Con
     host.progress = ::isatty(STDERR_FILENO) == 1;
     if (options.afterWrite) {
         host.noticeAfterMs = VerifyNoticeMs;
-        host.noticeText = "Put the dialer into programming mode again to check what it holds";
+        host.noticeText = VerifyNoticeText;
     }
     CliTransferHost run(link.readTransfer(), host);
     const TransferOutcome outcome = run.run();

@@ -7,6 +7,7 @@
 #include "app/form/FormCompare.h"
 #include "files/Backups.h"
 #include "files/FileCommands.h"
+#include "image/Verify.h"
 #include "link/DemoPort.h"
 #include "link/PortList.h"
 #include "link/TfNacitat.h"
@@ -197,14 +198,15 @@ void TestVerify::dialerAsleepAfterTheWrite() {
     bool cancelShown = false;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
-        if (p.window.fNacitat->isVisible() && p.window.fNacitat->Label1->text() == VerifyNoticeText) {
+        if (p.window.fNacitat->isVisible() &&
+            p.window.fNacitat->Label1->text() == QString::fromUtf8(VerifyNoticeText)) {
             said = p.window.fNacitat->Label1->text();
             cancelShown = p.window.fNacitat->btnStorno->isVisible();
         }
     });
     look.start(100);
     p.press(p.window.btnOdoslat);
-    QCOMPARE(said, VerifyNoticeText);
+    QCOMPARE(said, QString::fromUtf8(VerifyNoticeText));
     QVERIFY(cancelShown);
     QCOMPARE(boxes.texts(), QStringList{"The dialer holds exactly this configuration."});
 }
