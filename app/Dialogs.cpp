@@ -28,6 +28,10 @@ std::deque<std::optional<QString>>& nextTexts() {
 
 } // namespace
 
+bool Dialogs::isHooked() {
+    return static_cast<bool>(messageHook());
+}
+
 void Dialogs::setMessageHook(MessageHook hook) {
     messageHook() = std::move(hook);
 }

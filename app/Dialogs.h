@@ -30,6 +30,7 @@ public:
 
     // While a hook is set, message boxes are handed to it and nothing is shown. Pass {} to restore.
     static void setMessageHook(MessageHook hook);
+    static bool isHooked();
 
     // A modal box with one OK button.
     static void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption,

@@ -8,6 +8,7 @@
 #include "app/PortCombo.h"
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
+#include "app/TransferFlow.h"
 #include "app/form/Clear.h"
 #include "app/form/KeyFilters.h"
 #include "files/FileCommands.h"
@@ -23,6 +24,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -498,15 +500,32 @@ void TfHlavny::buildCommands() {
         makeButton("btnOdoslat", tr("S&end"), tr("Sends configuration data to the GSM dialer (Alt+E)"),
                    TransferButtonScale, QColor(255, 0, 128), m_content);
 
+    // Verify beside Send, the backups beside the installer's tools.
+    chkVerify = new QCheckBox(tr("&Verify after sending"), m_content);
+    chkVerify->setObjectName(QStringLiteral("chkVerify"));
+    chkVerify->setToolTip(tr("After sending, read the dialer back and compare what it holds"));
+    chkVerify->setChecked(TransferFlow::verifyRemembered());
+    connect(chkVerify, &QCheckBox::toggled, this, [](bool on) { TransferFlow::rememberVerify(on); });
+    btnOpenBackup = new QPushButton(tr("Open bac&kup..."), m_content);
+    btnOpenBackup->setObjectName(QStringLiteral("btnOpenBackup"));
+    btnOpenBackup->setToolTip(tr("Open a configuration sent to or read from the dialer earlier"));
+    btnOpenBackup->setAutoDefault(false);
+    connect(btnOpenBackup, &QPushButton::clicked, this, [this] { m_flow->openBackup(); });
+
     // "Port:", the list, then the five buttons of one size, left to right.
     auto* row = new QHBoxLayout;
     row->setContentsMargins(6, 0, 6, 3);
     row->setSpacing(CaptionSpacing);
     row->addWidget(portLabel);
+    // Where the window is narrower than the row, it scrolls: nothing in the row is squeezed, so a
+    // larger window moves nothing.
+    comboPort->setSizePolicy(QSizePolicy::Minimum, comboPort->sizePolicy().verticalPolicy());
     row->addWidget(comboPort);
     buildInstallerTools();
+    m_installer->btnMore->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     row->addSpacing(2 * fontMetrics().averageCharWidth());
     row->addWidget(m_installer->btnMore);
+    row->addWidget(btnOpenBackup);
     row->addSpacing(2 * fontMetrics().averageCharWidth());
     const std::array<QPushButton*, 5> buttons = {btnVycistit, btnUlozit, btnOtvorit, btnNacitat, btnOdoslat};
     QSize size;
@@ -517,6 +536,9 @@ void TfHlavny::buildCommands() {
         row->addSpacing(2);
         row->addWidget(b);
     }
+    row->addSpacing(CaptionSpacing);
+    chkVerify->setSizePolicy(QSizePolicy::Minimum, chkVerify->sizePolicy().verticalPolicy());
+    row->addWidget(chkVerify);
     row->addStretch(1);
     auto* content = static_cast<QVBoxLayout*>(m_content->layout());
     content->addLayout(row);
@@ -527,6 +549,15 @@ void TfHlavny::buildCommands() {
     connect(btnOtvorit, &QPushButton::clicked, this, &TfHlavny::btnOtvoritClick);
     connect(btnNacitat, &QPushButton::clicked, this, &TfHlavny::btnNacitatClick);
     connect(btnOdoslat, &QPushButton::clicked, this, &TfHlavny::btnOdoslatClick);
+
+    TransferFlow::Parts parts;
+    parts.window = this;
+    parts.form = &m_settings;
+    parts.link = &m_link;
+    parts.blocks = &ConfigBlocks;
+    parts.reopen = [this] { return Initialize(); };
+    parts.field = [this](int index) { return settingWidget(index); };
+    m_flow = std::make_unique<TransferFlow>(std::move(parts));
 }
 
 void TfHlavny::buildTabOrder() {
@@ -613,6 +644,9 @@ void TfHlavny::userEdited(int index, const QString& text) {
 void TfHlavny::showEvent(QShowEvent* event) {
     if (!m_shownOnce && !event->spontaneous()) {
         m_shownOnce = true;
+        // The content never gets less than it needs: a window smaller than that scrolls, and a
+        // larger one moves nothing.
+        m_content->setMinimumSize(m_content->sizeHint());
         fitToScreen();
         btnOdoslat->setFocus();
     }
@@ -711,24 +745,12 @@ std::optional<std::string> TfHlavny::Initialize() {
 void TfHlavny::btnNacitatClick() {
     if (!fNacitat || !maySetFormAside())
         return;
-    if (const auto error = m_link.startRead([this] { return Initialize(); })) {
-        reportError(this, *error);
-        return;
-    }
-    fNacitat->setMachine(&m_link.readTransfer());
-    fNacitat->exec();
+    m_flow->read(fNacitat); // the form changes only when the whole read came
     updateUnsavedMark();
 }
 
 void TfHlavny::btnOdoslatClick() {
-    if (!fOdoslat)
-        return;
-    if (const auto error = m_link.startWrite([this] { return Initialize(); }, clockTimeNow())) {
-        reportError(this, *error);
-        return;
-    }
-    fOdoslat->setMachine(&m_link.writeTransfer());
-    fOdoslat->exec();
+    m_flow->send(fOdoslat, fNacitat, chkVerify->isChecked());
 }
 
 void TfHlavny::comboPortChange() {

@@ -14,11 +14,13 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
@@ -30,6 +32,7 @@ namespace tarnel {
 
 class InstallerTools;
 class PageControl;
+class TransferFlow;
 class TfNacitat;
 class TfOdoslat;
 
@@ -100,6 +103,8 @@ public:
     QPushButton* btnOtvorit = nullptr;
     QPushButton* btnNacitat = nullptr;
     QPushButton* btnOdoslat = nullptr;
+    QCheckBox* chkVerify = nullptr;       // "Verify after sending", remembered
+    QPushButton* btnOpenBackup = nullptr; // "Open backup...": the backups folder in the open dialog
 
     QGroupBox* GroupBox1 = nullptr;
     QGroupBox* GroupBox4 = nullptr;
@@ -177,6 +182,7 @@ private:
     QStringList m_typedPorts; // paths given under "Other...", kept for the run
     QString m_chosenPort;     // the last choice, where a cancelled "Other..." goes back to
     InstallerTools* m_installer = nullptr;
+    std::unique_ptr<TransferFlow> m_flow; // what Send and Read do around their transfers
 };
 
 } // namespace tarnel

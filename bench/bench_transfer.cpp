@@ -7,6 +7,7 @@
 // in; the programmer runs on the main thread exactly as the command line runs it.
 #include "app/form/Clear.h"
 #include "image/ImageBuilder.h"
+#include "image/Verify.h"
 #include "link/CliTransferHost.h"
 #include "link/LinkSession.h"
 #include "link/QtSerialPort.h"
@@ -165,14 +166,14 @@ double percentile(std::vector<double> v, double p) {
 }
 
 Figures runTransfer(LinkSession& link, TimedPort& port, PacedDialer& dialer, const std::string& device,
-                    bool write) {
+                    bool write, Settings* into = nullptr) {
     auto reopen = [&]() -> std::optional<std::string> {
         port.close();
         link.attachPort(&port);
         return port.open(device);
     };
     Figures f;
-    const auto error = write ? link.startWrite(reopen, clockTimeNow()) : link.startRead(reopen);
+    const auto error = write ? link.startWrite(reopen, clockTimeNow()) : link.startRead(reopen, into);
     if (error) {
         f.message = *error;
         return f;
@@ -243,7 +244,22 @@ int main(int argc, char** argv) {
     print("read", r, 1 + 16 + ReadEndStep + ReadFrameCount * FrameSize, ReadPollIntervalMs,
           "frame in -> acknowledgement out");
 
+    // Write, then verify: the same write and a read-back into a form of its own, compared.
+    const Figures vw = runTransfer(link, port, dialer, pty.slavePath(), true);
+    Settings readBack;
+    const Figures vr = runTransfer(link, port, dialer, pty.slavePath(), false, &readBack);
+    link.endScratchRead();
+    const std::int64_t c0 = nowUs();
+    const auto differences = verifyDifferences(blocks, readBack);
+    const double compareMs = double(nowUs() - c0) / 1000;
+    std::printf("write + verify: %s, %zu settings differ\n",
+                vw.completed && vr.completed ? "completed" : ("FAILED: " + vw.message + vr.message).c_str(),
+                differences.size());
+    std::printf("  write %8.1f ms + verify read %8.1f ms + compare %.2f ms = %8.1f ms (verify adds %.1f s)\n",
+                vw.totalMs, vr.totalMs, compareMs, vw.totalMs + vr.totalMs + compareMs,
+                (vr.totalMs + compareMs) / 1000);
+
     link.attachPort(nullptr);
     dialer.stop();
-    return w.completed && r.completed ? 0 : 1;
+    return w.completed && r.completed && vw.completed && vr.completed && differences.empty() ? 0 : 1;
 }

@@ -2,11 +2,13 @@
 // transfer machines with the same messages, and giving up where a window would wait for Cancel.
 #include "cli/CliCommand.h"
 #include "cli/Terminal.h"
+#include "cli/VerifyCli.h"
 #include "link/CliTransferHost.h"
 
 #include "files/FileCommands.h"
 #include "files/SaveFile.h"
 #include "image/ImageBuilder.h"
+#include "image/WriteChecks.h"
 #include "link/ComPort.h"
 #include "link/LinkSession.h"
 #include "link/PortList.h"
@@ -34,12 +36,15 @@ bool parseSeconds(const std::string& text, double& seconds) {
 struct LinkArgs {
     std::string port;
     double waitSeconds = DefaultHandshakeWaitSeconds;
+    QString trace; // --trace FILE: every byte each way, timed and marked
 };
 
 std::optional<std::string> parseLinkArgs(const CliArgs& args, LinkArgs& link) {
     for (const std::string& value : args.values("wait"))
         if (!parseSeconds(value, link.waitSeconds))
             return "--wait expects a number of seconds above 0, not '" + value + "'";
+    if (const auto trace = args.value("trace"))
+        link.trace = cliPath(*trace);
     link.port = args.value("port").value_or(std::string());
     if (link.port.empty())
         return "needs --port PORT (see 'tarnel ports')";
@@ -103,14 +108,34 @@ int runWrite(const CliCommand& command, const CliArgs& args) {
 
     Settings settings;
     openSettingsFile(cliPath(file), settings);
+    // The form is checked first: errors stop the write, warnings only with --strict.
+    const auto checks = checkBeforeWrite(settings);
+    for (const WriteCheck& check : checks)
+        std::fprintf(stderr, "tarnel: %s\n", checkLine(check).c_str());
+    const bool strict = args.isSet("strict");
+    if (hasErrors(checks) || (strict && !checks.empty()))
+        return cliFailure(hasErrors(checks) ? "Nothing was written." : "Nothing was written (--strict).");
+    Backups::prune();
     CliLink cli(settings, parsed.port);
+    std::string trace;
     if (const auto error = cli.link.startWrite([&cli] { return cli.reopen(); }, now))
         return cliFailure(*error);
     std::string message;
-    if (cli.run(cli.link.writeTransfer(), WritePollIntervalMs, WriteGaugeMax, parsed.waitSeconds, message) !=
-        TransferOutcome::Completed)
+    const TransferOutcome outcome =
+        cli.run(cli.link.writeTransfer(), WritePollIntervalMs, WriteGaugeMax, parsed.waitSeconds, message);
+    const bool verify = args.isSet("verify");
+    cliTrace(cli.link, trace, verify && outcome == TransferOutcome::Completed ? QString() : parsed.trace);
+    if (outcome != TransferOutcome::Completed)
         return cliFailure(message);
-    return ExitOk;
+    cliBackup(settings, Backups::Kind::Sent);
+    if (!verify)
+        return ExitOk;
+    const ConfigImage sent = cli.ConfigBlocks;
+    const CliVerifyOptions options{cli.name, parsed.waitSeconds, true};
+    const int verified = verifyDialer(
+        cli.link, [&cli] { return cli.reopen(); }, sent, options);
+    cliTrace(cli.link, trace, parsed.trace);
+    return verified;
 }
 
 int runRead(const CliCommand& command, const CliArgs& args) {
@@ -123,15 +148,20 @@ int runRead(const CliCommand& command, const CliArgs& args) {
     if (output.empty())
         return cliUsageError(command, "needs -o FILE");
 
+    Backups::prune();
     Settings settings;
     CliLink cli(settings, parsed.port);
     if (const auto error = cli.link.startRead([&cli] { return cli.reopen(); }))
         return cliFailure(*error);
     std::string message;
+    const TransferOutcome outcome =
+        cli.run(cli.link.readTransfer(), ReadPollIntervalMs, ReadGaugeMax, parsed.waitSeconds, message);
+    std::string trace;
+    cliTrace(cli.link, trace, parsed.trace);
     // A read that did not complete saves nothing: half a dialer is not a configuration.
-    if (cli.run(cli.link.readTransfer(), ReadPollIntervalMs, ReadGaugeMax, parsed.waitSeconds, message) !=
-        TransferOutcome::Completed)
+    if (outcome != TransferOutcome::Completed)
         return cliFailure(message);
+    cliBackup(settings, Backups::Kind::Read);
     if (const auto failure = saveSettingsFile(cliPath(output), settings))
         return cliFailure(*failure);
     return ExitOk;
@@ -142,6 +172,7 @@ int runRead(const CliCommand& command, const CliArgs& args) {
 const CliOption portOption{"port", "PORT", "the dialer's serial port"};
 const std::vector<CliOption> sharedLinkOptions{
     {"wait", "SECONDS", "how long to poll for the dialer's answer before giving up (10)"},
+    {"trace", "TRACEFILE", "write every byte each way, timed and marked, into TRACEFILE"},
 };
 
 std::vector<CliOption> linkOptions(std::vector<CliOption> own) {
@@ -172,13 +203,21 @@ extern const CliCommand writeCommand;
 const CliCommand writeCommand{
     .name = "write",
     .summary = "send a configuration file to the dialer",
-    .usage = "Usage: tarnel write FILE --port PORT [--clock \"yy/mm/dd,hh:nn\"] [--wait SECONDS]\n\n"
-             "Opens FILE as the Open command does, builds the configuration image as the Send command does\n"
-             "and writes it into the dialer on PORT (a name from 'tarnel ports' or a device path), with a\n"
-             "progress bar on stderr when it is a terminal. Exit status 0 when every block was confirmed.\n",
+    .usage =
+        "Usage: tarnel write FILE --port PORT [--clock \"yy/mm/dd,hh:nn\"] [--wait SECONDS] [--verify]\n"
+        "                    [--strict] [--trace TRACEFILE]\n\n"
+        "Opens FILE as the Open command does, builds the configuration image as the Send command does\n"
+        "and writes it into the dialer on PORT (a name from 'tarnel ports' or a device path), with a\n"
+        "progress bar on stderr when it is a terminal. Exit status 0 when every block was confirmed.\n"
+        "The form is checked first: errors (\"error: ...\") stop the write, warnings (\"warning: ...\")\n"
+        "are printed and do not. The configuration sent is kept among the backups; stderr says where.\n",
     .options = linkOptions({
         {"clock", "\"yy/mm/dd,hh:nn\"",
          "the time the dialer's clock is set to; the local time now by default"},
+        {"verify", nullptr,
+         "then read the dialer back and compare, as 'tarnel verify' does:\nexit 1 and the differing "
+         "settings on stderr when they differ"},
+        {"strict", nullptr, "warnings stop the write too"},
     }),
     .epilogue = nullptr,
     .run = runWrite,
@@ -188,11 +227,11 @@ extern const CliCommand readCommand;
 const CliCommand readCommand{
     .name = "read",
     .summary = "read the dialer's configuration into a file",
-    .usage =
-        "Usage: tarnel read --port PORT -o FILE [--wait SECONDS]\n\n"
-        "Reads the configuration from the dialer on PORT (a name from 'tarnel ports' or a device path)\n"
-        "into a fresh form, as the Read command does, and saves it to FILE as the Save command does.\n"
-        "FILE is written only when the whole read completed. Progress on stderr when it is a terminal.\n",
+    .usage = "Usage: tarnel read --port PORT -o FILE [--wait SECONDS] [--trace TRACEFILE]\n\n"
+             "Reads the configuration from the dialer on PORT (a name from 'tarnel ports' or a device path)\n"
+             "into a fresh form, as the Read command does, and saves it to FILE as the Save command does.\n"
+             "FILE is written only when the whole read completed. Progress on stderr when it is a terminal.\n"
+             "What was read is kept among the backups too; stderr says where.\n",
     .options = linkOptions({
         {"o,output", "FILE", "the configuration file to save"},
     }),

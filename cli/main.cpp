@@ -33,6 +33,7 @@ extern const CliCommand listsCommand;
 extern const CliCommand diffCommand;
 extern const CliCommand batchCommand;
 extern const CliCommand sheetCommand;
+extern const CliCommand verifyCommand;
 // The sheet command paints, and so needs Qt Gui's application object instead of the plain one.
 std::unique_ptr<QCoreApplication> makeSheetApplication(int& argc, char** argv);
 
@@ -46,6 +47,7 @@ const CliCommand* const commands[] = {
     &portsCommand,
     &writeCommand,
     &readCommand,
+    &verifyCommand,
     &listsCommand,
     &diffCommand,
     &batchCommand,

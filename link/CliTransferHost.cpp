@@ -16,19 +16,32 @@ CliTransferHost::CliTransferHost(TransferMachine& machine, Options options)
     m_poll.setInterval(m_options.pollIntervalMs);
     m_poll.setTimerType(Qt::PreciseTimer);
     m_silence.setSingleShot(true);
+    m_quiet.setSingleShot(true);
+    m_quiet.setTimerType(Qt::PreciseTimer);
     m_wait.setSingleShot(true);
     // A coarse timer may fire 5 % early: half a second of a 10 s --wait.
     m_wait.setTimerType(Qt::PreciseTimer);
     m_wait.setInterval(m_options.handshakeWaitMs);
+    m_notice.setSingleShot(true);
+    m_notice.setInterval(m_options.noticeAfterMs);
     QObject::connect(&m_poll, &QTimer::timeout, [this] { m_machine.timerStartTimer(); });
     QObject::connect(&m_silence, &QTimer::timeout, [this] { m_machine.silenceTimedOut(); });
+    QObject::connect(&m_quiet, &QTimer::timeout, [this] { m_machine.quietTimedOut(); });
     QObject::connect(&m_wait, &QTimer::timeout, [this] { handshakeWaitOver(); });
+    QObject::connect(&m_notice, &QTimer::timeout, [this] {
+        if (m_drawn)
+            std::fputc('\n', stderr);
+        std::fprintf(stderr, "tarnel: %s\n", m_options.noticeText.c_str());
+        std::fflush(stderr);
+    });
 }
 
 TransferOutcome CliTransferHost::run() {
     m_outcome.reset();
     m_message.clear();
     m_wait.start();
+    if (m_options.noticeAfterMs > 0 && m_options.noticeAfterMs < m_options.handshakeWaitMs)
+        m_notice.start();
     m_machine.FormShow(*this);
     if (!m_outcome)
         m_loop.exec();
@@ -55,8 +68,10 @@ void CliTransferHost::setGauge(int value) {
 
 void CliTransferHost::setCancelVisible(bool visible) {
     // Cancel goes when the handshake is answered: from then on the machine's own time-out rules.
-    if (!visible)
+    if (!visible) {
         m_wait.stop();
+        m_notice.stop();
+    }
 }
 
 void CliTransferHost::showWritingNotComplete() {
@@ -68,6 +83,7 @@ void CliTransferHost::showWritingNotComplete() {
 void CliTransferHost::closeDialog(TransferOutcome outcome) {
     m_outcome = outcome;
     m_wait.stop();
+    m_notice.stop();
     m_machine.FormHide();
     m_loop.quit();
 }

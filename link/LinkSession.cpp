@@ -16,8 +16,8 @@ void LinkSession::attachPort(SerialPort* port) {
         m_port->onFailure = nullptr;
     }
     m_port = port;
-    m_write.setPort(port);
-    m_read.setPort(port);
+    m_write.setPort(port ? &m_tracePort : nullptr);
+    m_read.setPort(port ? &m_tracePort : nullptr);
     if (!port)
         return;
     port->onReceived = [this](const std::uint8_t* data, int n) { VaCommRxChar(data, n); };
@@ -26,6 +26,7 @@ void LinkSession::attachPort(SerialPort* port) {
 
 std::optional<std::string> LinkSession::startWrite(const Reopen& reopen, const ClockTime& now) {
     m_state.ReadMode = false;
+    m_trace.start("write");
     if (auto error = reopen())
         return error;
     if (auto error = fill(m_settings, m_blocks, now))
@@ -43,8 +44,10 @@ std::optional<std::string> LinkSession::startWrite(const Reopen& reopen, const C
     return std::nullopt;
 }
 
-std::optional<std::string> LinkSession::startRead(const Reopen& reopen) {
+std::optional<std::string> LinkSession::startRead(const Reopen& reopen, Settings* into) {
     m_state.ReadMode = true;
+    m_read.setSettings(into ? *into : m_settings);
+    m_trace.start(into ? "read into a scratch form" : "read");
     if (auto error = reopen())
         return error;
     m_applier.reset();
@@ -52,12 +55,51 @@ std::optional<std::string> LinkSession::startRead(const Reopen& reopen) {
 }
 
 void LinkSession::VaCommRxChar(const std::uint8_t* data, int n) {
+    const bool answered = m_state.TransferStep > 0;
+    m_trace.record(SerialTrace::Direction::In,
+                   !answered          ? SerialTrace::Kind::Handshake
+                   : m_state.ReadMode ? SerialTrace::Kind::Frame
+                                      : SerialTrace::Kind::Echo,
+                   data, n);
     m_state.RxText.append(data, n);
     current().applyRules();
 }
 
 void LinkSession::portFailed(const std::string& message) {
     current().portFailed(message);
+}
+
+std::optional<std::string> LinkSession::TracePort::open(const std::string& name) {
+    return m_session.m_port ? m_session.m_port->open(name) : std::optional<std::string>("no port");
+}
+
+void LinkSession::TracePort::close() {
+    if (m_session.m_port)
+        m_session.m_port->close();
+}
+
+bool LinkSession::TracePort::isOpen() const {
+    return m_session.m_port && m_session.m_port->isOpen();
+}
+
+int LinkSession::TracePort::write(const std::uint8_t* data, int n) {
+    SerialPort* port = m_session.m_port;
+    if (!port)
+        return 0;
+    const LinkState& state = m_session.m_state;
+    SerialTrace::Kind kind = SerialTrace::Kind::Other;
+    if (n == FrameSize)
+        kind = SerialTrace::Kind::Frame;
+    else if (n == 1 && state.ReadMode && data[0] == AckByte)
+        kind = SerialTrace::Kind::Acknowledgement;
+    else if (n == 1 && state.TransferStep == 0)
+        kind = SerialTrace::Kind::Poll;
+    m_session.m_trace.record(SerialTrace::Direction::Out, kind, data, n);
+    return port->write(data, n);
+}
+
+std::string LinkSession::TracePort::lastError() const {
+    return m_session.m_port ? m_session.m_port->lastError() : std::string();
 }
 
 } // namespace tarnel

@@ -19,6 +19,7 @@
 #include "link/LinkState.h"
 #include "link/ReadTransfer.h"
 #include "link/SerialPort.h"
+#include "link/SerialTrace.h"
 #include "link/WriteTransfer.h"
 
 #include <cstdint>
@@ -50,7 +51,12 @@ public:
     // failed fill leaves the port open, as the next reopen or the end of the program closes it.
     std::optional<std::string> startWrite(const Reopen& reopen, const ClockTime& now);
     // btnNacitatClick's work before its dialog: read mode, reopen, reset the text-assembly state.
-    std::optional<std::string> startRead(const Reopen& reopen);
+    // The frames go into `into` when given (a scratch form: a verify, or a read the caller applies
+    // only once it is complete), else into the session's form.
+    std::optional<std::string> startRead(const Reopen& reopen, Settings* into = nullptr);
+    // After a read into a scratch form: frames go to the session's form again, so no late byte can
+    // reach a form that is gone.
+    void endScratchRead() { m_read.setSettings(m_settings); }
 
     // The receive front end: appends the event's bytes to RxText (those past 20 are dropped), then
     // applies the rules of the current mode once, to the whole of what has arrived. Runs whenever
@@ -65,7 +71,26 @@ public:
     const LinkState& state() const { return m_state; }
     FrameApplier& applier() { return m_applier; }
 
+    // Every byte of the current (or last) transfer each way, from its startWrite or startRead on.
+    // Kept in memory only; writing it to a file is the caller's choice.
+    SerialTrace& trace() { return m_trace; }
+    const SerialTrace& trace() const { return m_trace; }
+
 private:
+    // Between the machines and the port: records what they write, then writes it.
+    class TracePort : public SerialPort {
+    public:
+        explicit TracePort(LinkSession& session) : m_session(session) {}
+        std::optional<std::string> open(const std::string& name) override;
+        void close() override;
+        bool isOpen() const override;
+        int write(const std::uint8_t* data, int n) override;
+        std::string lastError() const override;
+
+    private:
+        LinkSession& m_session;
+    };
+
     TransferMachine& current() { return m_state.ReadMode ? static_cast<TransferMachine&>(m_read) : m_write; }
 
     Settings& m_settings;
@@ -75,6 +100,8 @@ private:
     WriteTransfer m_write;
     ReadTransfer m_read;
     SerialPort* m_port = nullptr;
+    SerialTrace m_trace;
+    TracePort m_tracePort{*this};
 };
 
 } // namespace tarnel

@@ -144,6 +144,15 @@ ProgressDialog::ProgressDialog(const QString& caption, int pollIntervalMs, QWidg
         if (m_machine)
             m_machine->silenceTimedOut();
     });
+
+    quietTimer = new QTimer(this);
+    quietTimer->setObjectName(QStringLiteral("quietTimer"));
+    quietTimer->setSingleShot(true);
+    quietTimer->setTimerType(Qt::PreciseTimer); // a few tens of ms: a coarse timer would double it
+    connect(quietTimer, &QTimer::timeout, this, [this] {
+        if (m_machine)
+            m_machine->quietTimedOut();
+    });
 }
 
 void ProgressDialog::reject() {
@@ -231,12 +240,21 @@ void ProgressDialog::stopSilenceTimer() {
     silenceTimer->stop();
 }
 
+void ProgressDialog::startQuietTimer(int ms) {
+    quietTimer->start(ms);
+}
+
+void ProgressDialog::stopQuietTimer() {
+    quietTimer->stop();
+}
+
 void ProgressDialog::showWritingNotComplete() {
     Dialogs::showMessage(this, QMessageBox::Critical, tr("Error"), tr("Writing not complete!"));
 }
 
 void ProgressDialog::reportFailure(const std::string& message) {
-    reportError(this, message);
+    if (m_showsFailures)
+        reportError(this, message);
 }
 
 void ProgressDialog::closeDialog(TransferOutcome outcome) {

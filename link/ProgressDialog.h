@@ -27,6 +27,7 @@ public:
     QPushButton* btnStorno = nullptr;
     QTimer* timerStart = nullptr;
     QTimer* silenceTimer = nullptr; // ends a transfer whose dialer stopped answering
+    QTimer* quietTimer = nullptr;   // a quiet line after noise: the write sends the block again
 
     // The machine the dialog runs from its next show on; nullptr: the dialog only looks.
     void setMachine(TransferMachine* machine) { m_machine = machine; }
@@ -34,6 +35,10 @@ public:
 
     // How the last transfer shown in this dialog ended; nullopt while it runs or before any.
     std::optional<TransferOutcome> outcome() const { return m_outcome; }
+
+    // false: a failure is not shown by the dialog; the caller shows it after exec() returns, with
+    // the machine's failure() (to add what happened to the form, or offer what to do next).
+    void setShowsFailures(bool shows) { m_showsFailures = shows; }
 
     // Escape and the window manager's close act as Cancel, and only while Cancel can be pressed.
     void reject() override;
@@ -46,6 +51,8 @@ public:
     void stopPollTimer() override;
     void startSilenceTimer(int ms) override;
     void stopSilenceTimer() override;
+    void startQuietTimer(int ms) override;
+    void stopQuietTimer() override;
     void showWritingNotComplete() override;
     void reportFailure(const std::string& message) override;
     void closeDialog(TransferOutcome outcome) override;
@@ -64,6 +71,7 @@ protected:
 private:
     TransferMachine* m_machine = nullptr;
     std::optional<TransferOutcome> m_outcome;
+    bool m_showsFailures = true;
 };
 
 } // namespace tarnel

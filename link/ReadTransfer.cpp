@@ -30,7 +30,7 @@ void ReadTransfer::rules() {
         std::array<std::uint8_t, FrameDataSize> D{};
         for (int i = 0; i < FrameDataSize; ++i)
             D[static_cast<std::size_t>(i)] = rx.at(i + 3);
-        m_applier.apply(m_settings, A, D, [this] { ACK(); });
+        m_applier.apply(*m_settings, A, D, [this] { ACK(); });
         if (m_link.TransferStep == step && step < ReadEndStep) {
             char address[32];
             std::snprintf(address, sizeof address, "%u (0x%04X)", unsigned{A}, unsigned{A});

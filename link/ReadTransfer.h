@@ -28,7 +28,10 @@ constexpr int ReadGaugeMax = ReadEndStep;                // 257
 class ReadTransfer : public TransferMachine {
 public:
     ReadTransfer(LinkState& link, Settings& settings, FrameApplier& applier)
-        : TransferMachine(link, ReadPollByte), m_settings(settings), m_applier(applier) {}
+        : TransferMachine(link, ReadPollByte), m_settings(&settings), m_applier(applier) {}
+
+    // The form the frames go into from the next frame on (LinkSession::startRead sets it).
+    void setSettings(Settings& settings) { m_settings = &settings; }
 
     // Writes 0x1F, counts the step, empties RxText, "Reading data from dialer...", Cancel hidden,
     // gauge = TransferStep; at 257 the dialog closes (Completed). Called for the handshake answer
@@ -48,7 +51,7 @@ protected:
     std::string position() const override;
 
 private:
-    Settings& m_settings;
+    Settings* m_settings;
     FrameApplier& m_applier;
 };
 

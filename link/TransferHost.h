@@ -32,6 +32,13 @@ public:
     virtual void startSilenceTimer(int ms) = 0;
     virtual void stopSilenceTimer() = 0;
 
+    // quietTimer: single shot; its expiry calls the machine's quietTimedOut(). The write transfer
+    // uses it to wait for a quiet line before it drops bytes that cannot be an echo and sends the
+    // block again. A host without one loses only that recovery: the silence timer still ends the
+    // transfer.
+    virtual void startQuietTimer(int ms) { (void)ms; }
+    virtual void stopQuietTimer() {}
+
     // The message box owned by the dialog: text "Writing not complete!", caption "Error", error
     // icon, one OK button. It may run a nested event loop; the dialog stays open with Cancel.
     virtual void showWritingNotComplete() = 0;

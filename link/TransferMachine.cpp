@@ -45,6 +45,7 @@ void TransferMachine::FormHide() {
     if (host) {
         host->stopPollTimer();
         host->stopSilenceTimer();
+        host->stopQuietTimer();
     }
     closePort();
 }
@@ -87,8 +88,10 @@ void TransferMachine::applyRules() {
     if (halted())
         return;
     rules();
-    if (m_phase == TransferPhase::Transferring && m_host)
+    if (m_phase == TransferPhase::Transferring && m_host) {
         m_host->startSilenceTimer(SilenceTimeoutMs);
+        afterRules();
+    }
 }
 
 int TransferMachine::writePort(const std::uint8_t* data, int n) {
@@ -115,6 +118,7 @@ void TransferMachine::complete() {
         return;
     m_phase = TransferPhase::Done;
     m_host->stopSilenceTimer();
+    m_host->stopQuietTimer();
     m_host->closeDialog(TransferOutcome::Completed);
 }
 
@@ -126,6 +130,7 @@ void TransferMachine::fail(const std::string& message) {
     TransferHost* host = m_host;
     host->stopPollTimer();
     host->stopSilenceTimer();
+    host->stopQuietTimer();
     closePort();
     host->reportFailure(message);
     host->closeDialog(TransferOutcome::Failed);

@@ -13,8 +13,9 @@
 
 namespace tarnel {
 
-// No byte from the dialer for this long once the handshake is answered ends the transfer.
-constexpr int SilenceTimeoutMs = 3000;
+// No byte from the dialer for this long once the handshake is answered ends the transfer. Long
+// enough for a dialer that pauses to store its memory; a pulled cable is caught by the port at once.
+constexpr int SilenceTimeoutMs = 10000;
 // Both handshake answers are 16 bytes or more; the bytes that mark them are at fixed positions.
 constexpr int HandshakeAnswerSize = 16;
 
@@ -56,6 +57,8 @@ public:
     // The port failed (SerialPort::onFailure) or refused a write: ends a shown transfer with the
     // message; closes the port in any case.
     void portFailed(const std::string& message);
+    // quietTimer expired (TransferHost::startQuietTimer). Ignored unless the machine asked for it.
+    virtual void quietTimedOut() {}
 
     // Run by the receive front end after it appended one event's bytes to RxText: this mode's rules,
     // then the silence timer restarts if the transfer phase goes on.
@@ -70,6 +73,8 @@ protected:
     TransferMachine(LinkState& link, std::uint8_t pollByte) : m_link(link), m_pollByte(pollByte) {}
 
     virtual void rules() = 0;
+    // After the rules of one receive event, in the transfer phase: start or stop the quiet timer.
+    virtual void afterRules() {}
     // Where the transfer stands, for messages: "block 37 of 251", "frame 12 of 256".
     virtual std::string position() const = 0;
 

@@ -37,7 +37,8 @@ bool parseCount(std::string_view text, int minimum, int maximum, int& out) {
 
 bool SimFaults::any() const {
     return wrongEchoAt > 0 || wrongEchoEvery > 0 || split.has_value() || garbage > 0 || wrongHandshake ||
-           silenceAfter >= 0 || extraBytesAt > 0 || straddle;
+           silenceAfter >= 0 || extraBytesAt > 0 || straddle || strayEvery > 0 || weakCell > 0 ||
+           deafAfterWriteMs > 0;
 }
 
 std::string SimFaults::describe() const {
@@ -63,6 +64,12 @@ std::string SimFaults::describe() const {
         add("extra-bytes=" + std::to_string(extraBytesAt));
     if (straddle)
         add("straddle");
+    if (strayEvery > 0)
+        add("stray-every=" + std::to_string(strayEvery));
+    if (weakCell > 0)
+        add("weak-cell=" + std::to_string(weakCell));
+    if (deafAfterWriteMs > 0)
+        add("deaf-after-write=" + std::to_string(deafAfterWriteMs));
     return s.empty() ? "none" : s;
 }
 
@@ -80,7 +87,7 @@ std::optional<std::string> parseFault(std::string_view text, SimFaults& faults) 
         int minimum;
         int maximum;
     };
-    static constexpr std::array<Rule, 8> Rules{{
+    static constexpr std::array<Rule, 11> Rules{{
         {"wrong-echo", true, false, 1, 1000000},
         {"wrong-echo-every", true, true, 1, 1000000},
         {"split", true, false, 1, 64},
@@ -89,6 +96,9 @@ std::optional<std::string> parseFault(std::string_view text, SimFaults& faults) 
         {"silence", true, false, 0, 1000000},
         {"extra-bytes", true, false, 1, 1000000},
         {"straddle", false, false, 0, 0},
+        {"stray-every", true, true, 1, 1000000},
+        {"weak-cell", true, false, 1, BlockCount},
+        {"deaf-after-write", true, true, 1, 3600000},
     }};
     const auto rule = std::find_if(Rules.begin(), Rules.end(), [&](const Rule& r) { return r.name == name; });
     if (rule == Rules.end())
@@ -119,6 +129,12 @@ std::optional<std::string> parseFault(std::string_view text, SimFaults& faults) 
         faults.extraBytesAt = hasValue ? n : 1;
     else if (name == "straddle")
         faults.straddle = true;
+    else if (name == "stray-every")
+        faults.strayEvery = n;
+    else if (name == "weak-cell")
+        faults.weakCell = hasValue ? n : 1;
+    else if (name == "deaf-after-write")
+        faults.deafAfterWriteMs = n;
     return std::nullopt;
 }
 
@@ -131,7 +147,11 @@ std::string faultHelp() {
            "  wrong-handshake      the first handshake answer lacks its marker bytes, once\n"
            "  silence[=K]          silent after K frames of a transfer until the next poll, once (K = 0)\n"
            "  extra-bytes[=K]      the K-th echo or frame of a transfer has 2 extra bytes, once (K = 1)\n"
-           "  straddle             the first handshake answer is held up across a poll tick, once\n";
+           "  straddle             the first handshake answer is held up across a poll tick, once\n"
+           "  stray-every=N        a stray byte on the line in front of every N-th echo of a write\n"
+           "  weak-cell[=K]        the K-th block frame of a write is echoed right but stored with one\n"
+           "                       bit wrong, once (K = 1)\n"
+           "  deaf-after-write=MS  after a completed write, polls are ignored for MS milliseconds\n";
 }
 
 DialerSimulator::DialerSimulator(SimOptions options) : m_options(std::move(options)) {}
@@ -183,6 +203,9 @@ void DialerSimulator::handleByte(std::uint8_t b, std::int64_t atUs, std::vector<
     if (m_frame.empty() && (b == WritePollByte || b == ReadPollByte)) {
         if (atUs < m_busyUntilUs)
             return; // still sending a handshake answer: a half-duplex dialer does not hear it
+        if (atUs < m_deafUntilUs)
+            return; // out of programming mode after the write
+        m_deafUntilUs = 0;
         startTransfer(b == WritePollByte, atUs, out);
         return;
     }
@@ -264,15 +287,23 @@ void DialerSimulator::handleBlockFrame(std::int64_t atUs, std::vector<WireByte>&
     if (address == ClockAddress) {
         m_clock = data;
         m_writeCompleted = true; // the clock is the last block of every write
-    } else if (address < DialerMemorySize) {
-        const int n = std::min(16, DialerMemorySize - address);
-        std::copy_n(data.begin(), n, m_memory.begin() + address);
+        if (m_options.faults.deafAfterWriteMs > 0)
+            m_deafUntilUs = atUs + 1000 * std::int64_t{m_options.faults.deafAfterWriteMs};
     }
     ++m_framesStored;
     ++m_transferFrames;
+    const SimFaults& f = m_options.faults;
+    if (address != ClockAddress && address < DialerMemorySize) {
+        Block stored = data;
+        if (f.weakCell > 0 && !m_weakCellDone && m_transferFrames == f.weakCell) {
+            m_weakCellDone = true;
+            stored[0] = static_cast<std::uint8_t>(stored[0] ^ 0x01); // the echo below still repeats data
+        }
+        const int n = std::min(16, DialerMemorySize - address);
+        std::copy_n(stored.begin(), n, m_memory.begin() + address);
+    }
 
     std::vector<std::uint8_t> echo(data.begin(), data.end());
-    const SimFaults& f = m_options.faults;
     bool wrong = f.wrongEchoEvery > 0 && m_transferFrames % f.wrongEchoEvery == 0;
     if (f.wrongEchoAt > 0 && !m_wrongEchoDone && m_transferFrames == f.wrongEchoAt) {
         m_wrongEchoDone = true;
@@ -284,6 +315,13 @@ void DialerSimulator::handleBlockFrame(std::int64_t atUs, std::vector<WireByte>&
     if (f.extraBytesAt > 0 && !m_extraDone && m_transferFrames == f.extraBytesAt) {
         m_extraDone = true;
         parts.back().bytes.insert(parts.back().bytes.end(), ExtraBytes, 0x00);
+    }
+    if (f.strayEvery > 0 && m_transferFrames % f.strayEvery == 0) {
+        // Noise picked up by the line: one byte, a pause, then the echo as usual.
+        parts.front().gapBeforeUs = PieceGapUs;
+        parts.insert(parts.begin(),
+                     Piece{0, {Noise[static_cast<std::size_t>(m_strayBytesSent) % Noise.size()]}});
+        ++m_strayBytesSent;
     }
     sendAnswer(parts, atUs, out);
     enterSilenceIfDue();

@@ -30,6 +30,12 @@ struct SimFaults {
                                  // the next poll, once
     int extraBytesAt = 0;        // > 0: the K-th echo (write) or frame (read) carries 2 extra bytes, once
     bool straddle = false;       // the first handshake answer is held up across a poll tick, once
+    int strayEvery = 0;          // > 0: every N-th echo of a write has a stray byte on the line
+                                 // in front of it, as a receive event of its own (line noise)
+    int deafAfterWriteMs = 0;    // > 0: after a completed write the dialer ignores polls this long
+                                 // (a unit that leaves programming mode once it is written)
+    int weakCell = 0;            // > 0: the K-th block frame of a write is echoed right but stored
+                                 // with one bit wrong (the low bit of its first data byte), once
 
     bool any() const;
     std::string describe() const; // "none" or the faults as --fault would name them
@@ -96,6 +102,7 @@ public:
     int handshakesSent() const { return m_handshakesSent; }
     int framesStored() const { return m_framesStored; }
     int framesSent() const { return m_framesSent; }
+    int strayBytesSent() const { return m_strayBytesSent; }
 
     // The memory file: the 4096 memory bytes followed by the 16 clock bytes. A file of 4096 bytes
     // (no clock) is accepted too. Saving replaces the file whole (temporary file, then rename).
@@ -137,10 +144,13 @@ private:
     bool m_silenceDone = false;
     bool m_extraDone = false;
     bool m_straddleDone = false;
+    bool m_weakCellDone = false;
+    std::int64_t m_deafUntilUs = 0;
 
     int m_handshakesSent = 0;
     int m_framesStored = 0;
     int m_framesSent = 0;
+    int m_strayBytesSent = 0;
 };
 
 } // namespace tarnel

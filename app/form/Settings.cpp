@@ -98,4 +98,16 @@ void Settings::setGrey(int index, bool grey) {
     }
 }
 
+void Settings::replaceWith(const Settings& other) {
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        const ControlState& theirs = other.m_controls[i];
+        ControlState& mine = m_controls[i];
+        if (mine.text == theirs.text && mine.enabled == theirs.enabled && mine.grey == theirs.grey &&
+            mine.checked == theirs.checked)
+            continue;
+        mine = theirs;
+        notify(static_cast<int>(i));
+    }
+}
+
 } // namespace tarnel

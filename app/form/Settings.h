@@ -53,6 +53,11 @@ public:
 
     void setListener(Listener listener) { m_listener = std::move(listener); }
 
+    // Every control's state becomes other's, exactly, without running the change handlers (other's
+    // lists are already without gaps); the listener hears each control that changed. A read taken
+    // into a scratch copy of the form enters it this way once it is complete.
+    void replaceWith(const Settings& other);
+
     // How many change events the number entries have raised so far (for tests and diagnostics).
     long changeEvents() const { return m_changeEvents; }
 

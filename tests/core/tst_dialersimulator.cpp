@@ -96,6 +96,8 @@ private slots:
     void memoryFile_data();
     void memoryFile();
     void memoryFileRoundTrip();
+    void weakCellStoresOneBitWrong();
+    void deafAfterAWrite();
 };
 
 void TestDialerSimulator::handshakeAnswers_data() {
@@ -337,6 +339,10 @@ void TestDialerSimulator::faults_data() {
                                      << "8~8 - 16 16";
     QTest::newRow("straddle, read") << QStringList{"straddle"} << false << "P@0 P@250 P@500 A"
                                     << "8~8 - 16 18";
+    QTest::newRow("stray byte before every 2nd echo") << QStringList{"stray-every=2"} << true << "P F F F F"
+                                                      << "16 16 1+16! 16 1+16!";
+    QTest::newRow("stray bytes, read unaffected") << QStringList{"stray-every=1"} << false << "P A A"
+                                                  << "16 18 18";
     QTest::newRow("poll mid-write restarts") << QStringList() << true << "P F P F"
                                              << "16 16 16 16";
     QTest::newRow("read poll mid-write") << QStringList() << true << "P F p A"
@@ -488,6 +494,24 @@ void TestDialerSimulator::parseFault_data() {
     QTest::newRow("straddle") << "straddle"
                               << ""
                               << "straddle";
+    QTest::newRow("stray-every=20") << "stray-every=20"
+                                    << ""
+                                    << "stray-every=20";
+    QTest::newRow("stray-every needs N") << "stray-every"
+                                         << "Fault 'stray-every' needs a number"
+                                         << "none";
+    QTest::newRow("weak-cell") << "weak-cell"
+                               << ""
+                               << "weak-cell=1";
+    QTest::newRow("weak-cell=252") << "weak-cell=252"
+                                   << "Fault 'weak-cell' needs a whole number from 1 to 251"
+                                   << "none";
+    QTest::newRow("deaf-after-write=4000") << "deaf-after-write=4000"
+                                           << ""
+                                           << "deaf-after-write=4000";
+    QTest::newRow("deaf-after-write needs MS") << "deaf-after-write"
+                                               << "Fault 'deaf-after-write' needs a number"
+                                               << "none";
     QTest::newRow("unknown") << "noise"
                              << "Unknown fault 'noise'"
                              << "none";
@@ -573,3 +597,37 @@ void TestDialerSimulator::memoryFileRoundTrip() {
 
 QTEST_APPLESS_MAIN(TestDialerSimulator)
 #include "tst_dialersimulator.moc"
+
+void TestDialerSimulator::weakCellStoresOneBitWrong() {
+    SimOptions options{0, {}};
+    QVERIFY(!tarnel::parseFault("weak-cell=2", options.faults));
+    DialerSimulator sim(options);
+    sim.receive(Bytes{0xAA}, 0);
+    for (int k = 1; k <= 3; ++k) {
+        const Bytes frame = blockFrame(0x10 * k, 0x30 + k);
+        // The echo repeats the frame's data whatever was stored.
+        QCOMPARE(values(sim.receive(frame, 0)), Bytes(frame.begin() + 2, frame.end()));
+    }
+    for (int k = 1; k <= 3; ++k) {
+        const Bytes frame = blockFrame(0x10 * k, 0x30 + k);
+        Bytes expected(frame.begin() + 2, frame.end());
+        if (k == 2)
+            expected[0] ^= 0x01;
+        QCOMPARE(Bytes(sim.memory().begin() + 0x10 * k, sim.memory().begin() + 0x10 * k + 16), expected);
+    }
+    // Once: a second write stores right.
+    sim.receive(Bytes{0xAA}, 0);
+    sim.receive(blockFrame(0x10, 0x40), 0);
+    sim.receive(blockFrame(0x20, 0x50), 0);
+    QCOMPARE(int(sim.memory()[0x20]), 0x50);
+}
+
+void TestDialerSimulator::deafAfterAWrite() {
+    SimOptions options{0, {}};
+    QVERIFY(!tarnel::parseFault("deaf-after-write=2000", options.faults));
+    DialerSimulator sim(options);
+    QCOMPARE(sim.receive(Bytes{0xAA}, 0).size(), std::size_t(16));
+    QCOMPARE(sim.receive(blockFrame(0x8000, 1), 1000).size(), std::size_t(16)); // the clock: the write ends
+    QVERIFY(sim.receive(Bytes{0x60}, 1000 + 1999000).empty());
+    QCOMPARE(sim.receive(Bytes{0x60}, 1000 + 2000000).size(), std::size_t(16));
+}

@@ -121,6 +121,9 @@ private slots:
     void echoLengthOfEveryKind();
     void cancelInEveryPhase_data();
     void cancelInEveryPhase();
+    void lineNoise_data();
+    void lineNoise();
+    void noiseCounts();
 };
 
 void TestWriteTransfer::dialogShown() {
@@ -210,8 +213,8 @@ void TestWriteTransfer::echo_data() {
     QTest::newRow("differs, in two pieces")        << 1 << 16 << 10 << 3  << "again";
     QTest::newRow("empty entry: equal")            << 2 << 16 << 0  << 0  << "next";
     QTest::newRow("empty entry: byte 16 differs")  << 2 << 16 << 0  << 16 << "again";
-    QTest::newRow("extra byte in the same event")  << 1 << 17 << 0  << 0  << "fail";
-    QTest::newRow("extra bytes after a piece")     << 2 << 20 << 8  << 0  << "fail";
+    QTest::newRow("extra byte in the same event")  << 1 << 17 << 0  << 0  << "drop";
+    QTest::newRow("extra bytes after a piece")     << 2 << 20 << 8  << 0  << "drop";
     // clang-format on
 }
 
@@ -257,15 +260,17 @@ void TestWriteTransfer::echo() {
         QCOMPARE(frames.size(), std::size_t(block));
         QCOMPARE(rig.link.state().RxText.size(), length);
     } else {
+        // More than an echo: dropped, and once the line is quiet the same block goes again.
         QCOMPARE(frames.size(), std::size_t(block));
-        QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
-        QCOMPARE(rig.host.failures.size(), std::size_t(1));
-        QCOMPARE(rig.host.failures[0],
-                 "The dialer answered block " + std::to_string(block) + " of 251 with more than 16 bytes.");
-        QVERIFY(!rig.port.isOpen());
-        QVERIFY(!rig.write().isShown());
-        QVERIFY(!rig.host.silenceRunning);
-        return;
+        QVERIFY(rig.link.state().RxText.empty());
+        QVERIFY(rig.host.quietRunning);
+        QCOMPARE(rig.host.quietMs, QuietGapMs);
+        rig.write().quietTimedOut();
+        QCOMPARE(rig.frames().size(), std::size_t(block + 1));
+        QCOMPARE(rig.frames().back(), sent);
+        QCOMPARE(rig.step(), block);
+        QCOMPARE(rig.write().resends(), 1);
+        QVERIFY(rig.port.isOpen());
     }
     QVERIFY(rig.host.outcomes.empty());
     QVERIFY(rig.host.silenceStarts > silenceStarts);
@@ -434,6 +439,10 @@ void TestWriteTransfer::resendBound() {
             auto answer = rig.echo();
             answer[0] ^= 1;
             rig.port.receive(answer);
+            if (rig.host.quietRunning) { // a second wrong answer waits for a quiet line
+                rig.host.quietRunning = false;
+                rig.write().quietTimedOut();
+            }
         }
     };
     int block = 1;
@@ -597,6 +606,10 @@ void TestWriteTransfer::resendCountStartsAfreshWithEachTransfer() {
         auto answer = rig.echo();
         answer[0] ^= 1;
         rig.port.receive(answer);
+        if (rig.host.quietRunning) { // a second wrong answer waits for a quiet line
+            rig.host.quietRunning = false;
+            rig.write().quietTimedOut();
+        }
     }
     QCOMPARE(rig.write().resends(), MaxResends);
     rig.write().silenceTimedOut();
@@ -629,7 +642,7 @@ void TestWriteTransfer::protocolFacts() {
     QCOMPARE(int(WriteHandshakeByte), 0x06);
     QCOMPARE(WriteGaugeMax, 251);
     QCOMPARE(MaxResends, 20);
-    QCOMPARE(SilenceTimeoutMs, 3000);
+    QCOMPARE(SilenceTimeoutMs, 10000);
     Rig rig;
     rig.run("tick");
     QCOMPARE(rig.port.writes, std::vector<FakeSerialPort::Bytes>{{0xAA}});
@@ -677,3 +690,114 @@ void TestWriteTransfer::cancelInEveryPhase() {
 
 QTEST_GUILESS_MAIN(TestWriteTransfer)
 #include "tst_writetransfer.moc"
+
+// Line noise during the block phase. Steps, ';' between them: hex bytes (one receive event), "echo"
+// (the right echo to the last frame), "half" and "rest" (its first 6 bytes, then the other 10),
+// "bytewise" (the right echo, one byte an event), "noise" (20 bytes of 0x55), "quiet" (the quiet
+// timer expires), "?quiet=MS" (it runs, at MS),
+// "?idle" (it does not run).
+void TestWriteTransfer::lineNoise_data() {
+    QTest::addColumn<QString>("script"); // after the handshake answer
+    QTest::addColumn<int>("step");       // the block being sent at the end
+    QTest::addColumn<int>("frames");     // block frames sent
+    QTest::addColumn<QString>("failure");
+
+    const QString early = QString("?quiet=%1").arg(EarliestEchoMs);
+    const QString gap = QString("?quiet=%1").arg(QuietGapMs);
+    const QString stalled = QString("?quiet=%1").arg(StalledAnswerMs);
+    QTest::newRow("rest of a long handshake answer dropped")
+        << early + "; 33*4; " + early + "; quiet; ?idle; echo" << 2 << 2 << "";
+    QTest::newRow("rest of a long handshake answer with the echo")
+        << "33*4; echo; " + gap + "; quiet; echo" << 2 << 3 << "";
+    QTest::newRow("echo inside the window") << "echo; ?idle" << 2 << 2 << "";
+    QTest::newRow("stray byte before an echo") << "quiet; 55; echo; " + gap + "; quiet; echo" << 2 << 3 << "";
+    QTest::newRow("stray byte after a confirmed echo")
+        << "echo; 55; echo; " + gap + "; quiet; ?idle; echo" << 3 << 4 << "";
+    QTest::newRow("noise goes on: the gap restarts")
+        << "quiet; noise; noise; " + gap + "; 55; quiet; echo" << 2 << 3 << "";
+    QTest::newRow("answer stalled short of 16 bytes")
+        << "quiet; half; " + stalled + "; quiet; echo" << 2 << 3 << "";
+    QTest::newRow("a stalled answer completed")
+        << "quiet; half; " + stalled + "; rest; ?idle" << 2 << 2 << "";
+    QTest::newRow("noise after every resend: the bound")
+        << "quiet" + QString("; 55; echo; quiet").repeated(MaxResends + 1) << 1 << MaxResends + 1
+        << "The dialer answered block 1 of 251 wrongly 21 times in a row.";
+    QTest::newRow("a line that never goes quiet")
+        << "quiet" + QString("; noise").repeated(MaxDroppedBytes / 20 + 1) << 1 << 1
+        << "The dialer kept sending bytes that are not an echo at block 1 of 251.";
+    QTest::newRow("a quiet expiry with nothing pending does nothing") << "quiet; quiet; echo" << 2 << 2 << "";
+    // At the line speed the bytes come one an event: the stray byte and 15 of the echo make 16, and
+    // its last byte would shift every answer after it.
+    QTest::newRow("a stray byte, the echo byte by byte")
+        << "quiet; 55; bytewise; bytewise; " + gap + "; quiet; echo" << 2 << 4 << "";
+}
+
+void TestWriteTransfer::lineNoise() {
+    QFETCH(QString, script);
+    QFETCH(int, step);
+    QFETCH(int, frames);
+    QFETCH(QString, failure);
+    Rig rig;
+    rig.run(Handshake);
+    for (const QString& item : script.split(';')) {
+        const std::string word = item.trimmed().toStdString();
+        if (!rig.host.outcomes.empty())
+            break;
+        if (word == "echo" || word == "half" || word == "rest") {
+            const auto echo = rig.echo();
+            const auto cut = echo.begin() + 6;
+            rig.port.receive(word == "echo"   ? echo
+                             : word == "half" ? FakeSerialPort::Bytes(echo.begin(), cut)
+                                              : FakeSerialPort::Bytes(cut, echo.end()));
+        } else if (word == "bytewise") {
+            for (const std::uint8_t b : rig.echo())
+                rig.port.receive({b});
+        } else if (word == "noise") {
+            rig.port.receive(FakeSerialPort::Bytes(20, 0x55));
+        } else if (word == "quiet") {
+            rig.host.quietRunning = false; // a single shot: it stops as it fires
+            rig.write().quietTimedOut();
+        } else if (word == "?idle") {
+            QVERIFY2(!rig.host.quietRunning, "the quiet timer runs");
+        } else if (word.rfind("?quiet=", 0) == 0) {
+            QVERIFY2(rig.host.quietRunning, "the quiet timer does not run");
+            QCOMPARE(rig.host.quietMs, std::stoi(word.substr(7)));
+        } else {
+            rig.run(word);
+        }
+    }
+    QCOMPARE(rig.step(), step);
+    QCOMPARE(int(rig.frames().size()), frames);
+    if (failure.isEmpty()) {
+        QVERIFY(rig.host.failures.empty());
+        QVERIFY(rig.port.isOpen());
+    } else {
+        QCOMPARE(rig.host.failures, std::vector<std::string>{failure.toStdString()});
+        QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
+        QVERIFY(!rig.host.quietRunning);
+        QVERIFY(!rig.port.isOpen());
+    }
+}
+
+void TestWriteTransfer::noiseCounts() {
+    // A whole transfer with a stray byte in front of every 20th echo completes, each costing one resend.
+    Rig rig;
+    rig.run(Handshake);
+    rig.write().quietTimedOut();
+    int strays = 0;
+    for (int n = 1; n <= BlockCount && rig.host.outcomes.empty(); ++n) {
+        if (n % 20 == 0) {
+            rig.port.receive({0x55});
+            rig.confirm(1);
+            rig.host.quietRunning = false;
+            rig.write().quietTimedOut();
+            ++strays;
+        }
+        rig.confirm(1);
+    }
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Completed});
+    QCOMPARE(rig.write().noiseResends(), strays);
+    QCOMPARE(rig.write().droppedBytes(), 17 * strays);
+    QCOMPARE(int(rig.frames().size()), BlockCount + strays);
+    QVERIFY(!rig.host.quietRunning);
+}

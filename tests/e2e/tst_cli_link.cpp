@@ -8,6 +8,7 @@
 #include "support/ToolProcess.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,6 +19,16 @@ namespace {
 
 const QString Tool = QStringLiteral(TARNEL_TOOL);
 const QString Clock = QStringLiteral("26/05/17,09:30");
+
+// tarnel with ARGS; where the backup went and the checks before a write have tests of their own
+// (tst_cli_verify), so their lines are left out of stderr here.
+ProcessRun runTool(const QStringList& args) {
+    ProcessRun run = runProcess(Tool, args);
+    static const QRegularExpression aside(QStringLiteral("^tarnel: (backup|warning): [^\n]*\n"),
+                                          QRegularExpression::MultilineOption);
+    run.err = QString::fromLocal8Bit(run.err).remove(aside).toLocal8Bit();
+    return run;
+}
 
 enum class Form { StartUp, Random, Full };
 
@@ -52,6 +63,7 @@ class TestCliLink : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void writeThenRead_data();
     void writeThenRead();
     void framesAreTheImage();
@@ -63,7 +75,16 @@ private slots:
     void portCannotOpen();
     void usage_data();
     void usage();
+
+private:
+    QTemporaryDir m_backups;
 };
+
+void TestCliLink::initTestCase() {
+    // The tool's backups go here, never into the user's folders.
+    QVERIFY(m_backups.isValid());
+    qputenv("TARNEL_BACKUP_DIR", m_backups.path().toUtf8());
+}
 
 void TestCliLink::writeThenRead_data() {
     QTest::addColumn<int>("form");
@@ -89,12 +110,12 @@ void TestCliLink::writeThenRead() {
 
     SimulatorProcess sim(Tool);
     QVERIFY(sim.start({"--baud", baud}));
-    const ProcessRun write = runProcess(Tool, {"write", file, "--port", sim.device(), "--clock", Clock});
+    const ProcessRun write = runTool({"write", file, "--port", sim.device(), "--clock", Clock});
     QVERIFY2(write.exitCode == 0, qPrintable(write.errText()));
     QVERIFY2(write.errText().isEmpty(), qPrintable(write.errText())); // no bar: stderr is not a terminal
 
     const QString back = dir.filePath("back.tnl");
-    const ProcessRun read = runProcess(Tool, {"read", "--port", sim.device(), "-o", back});
+    const ProcessRun read = runTool({"read", "--port", sim.device(), "-o", back});
     QVERIFY2(read.exitCode == 0, qPrintable(read.errText()));
     Settings got;
     openSettingsFile(back, got);
@@ -110,7 +131,7 @@ void TestCliLink::framesAreTheImage() {
     const QString memory = dir.filePath("dialer.mem");
     SimulatorProcess sim(Tool);
     QVERIFY(sim.start({"--baud", "0", "--memory", memory}));
-    const ProcessRun write = runProcess(Tool, {"write", file, "--port", sim.device(), "--clock", Clock});
+    const ProcessRun write = runTool({"write", file, "--port", sim.device(), "--clock", Clock});
     QVERIFY2(write.exitCode == 0, qPrintable(write.errText()));
     QCOMPARE(sim.stop(), 0);
 
@@ -118,7 +139,7 @@ void TestCliLink::framesAreTheImage() {
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray stored = f.readAll();
     QCOMPARE(stored.size(), DialerMemorySize + 16);
-    const ProcessRun image = runProcess(Tool, {"image", file, "--clock", Clock});
+    const ProcessRun image = runTool({"image", file, "--clock", Clock});
     QCOMPARE(image.exitCode, 0);
     const QStringList frames = image.outText().split('\n', Qt::SkipEmptyParts);
     QCOMPARE(frames.size(), BlockCount);
@@ -149,6 +170,8 @@ void TestCliLink::faults_data() {
     // clang-format off
     QTest::newRow("write: wrong echo once")      << "write" << "wrong-echo=40"       << 0 << "";
     QTest::newRow("write: every 7th echo wrong") << "write" << "wrong-echo-every=7"  << 0 << "";
+    // Dropped once the line is quiet, and the block sent again.
+    QTest::newRow("write: extra bytes")          << "write" << "extra-bytes=5"       << 0 << "";
     // Ended with a message.
     QTest::newRow("write: every echo wrong")     << "write" << "wrong-echo-every=1"  << 1
         << "The dialer answered block 1 of 251 wrongly 21 times in a row.";
@@ -156,8 +179,6 @@ void TestCliLink::faults_data() {
         << "The dialer stopped answering at block 37 of 251.";
     QTest::newRow("write: silence after the handshake") << "write" << "silence=0"    << 1
         << "The dialer stopped answering at block 1 of 251.";
-    QTest::newRow("write: extra bytes")          << "write" << "extra-bytes=5"       << 1
-        << "The dialer answered block 5 of 251 with more than 16 bytes.";
     QTest::newRow("read: silence")               << "read"  << "silence=11"          << 1
         << "The dialer stopped sending at frame 12 of 256.";
     QTest::newRow("read: extra bytes")           << "read"  << "extra-bytes=200"     << 1
@@ -180,7 +201,7 @@ void TestCliLink::faults() {
     const QStringList args =
         command == "write" ? QStringList{"write", file, "--port", sim.device(), "--clock", Clock}
                            : QStringList{"read", "--port", sim.device(), "-o", dir.filePath("back.tnl")};
-    const ProcessRun run = runProcess(Tool, args);
+    const ProcessRun run = runTool(args);
     QVERIFY2(run.exitCode == exitCode, qPrintable(run.errText()));
     if (exitCode == 0)
         QVERIFY2(run.errText().isEmpty(), qPrintable(run.errText()));
@@ -193,7 +214,7 @@ void TestCliLink::failedReadSavesNothing() {
     const QString back = dir.filePath("back.tnl");
     SimulatorProcess sim(Tool);
     QVERIFY(sim.start({"--baud", "0", "--fault", "silence=100"}));
-    const ProcessRun run = runProcess(Tool, {"read", "--port", sim.device(), "-o", back});
+    const ProcessRun run = runTool({"read", "--port", sim.device(), "-o", back});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(!QFile::exists(back));
 }
@@ -217,7 +238,7 @@ void TestCliLink::noAnswer() {
         command == "write"
             ? QStringList{"write", file, "--port", device, "--wait", "1.5"}
             : QStringList{"read", "--port", device, "-o", dir.filePath("back.tnl"), "--wait", "1.5"};
-    const ProcessRun run = runProcess(Tool, args);
+    const ProcessRun run = runTool(args);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.errText(),
              "tarnel: No answer from the dialer on " + device +
@@ -233,7 +254,7 @@ void TestCliLink::portCannotOpen() {
     Settings settings;
     const QString file = saveForm(dir, settings, "sent.tnl");
     const QString missing = dir.filePath("no-such-port");
-    const ProcessRun run = runProcess(Tool, {"write", file, "--port", missing});
+    const ProcessRun run = runTool({"write", file, "--port", missing});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.errText(), "tarnel: Specified device not found (" + missing + ").\n");
 }
@@ -260,7 +281,7 @@ void TestCliLink::usage() {
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QString, message);
-    const ProcessRun run = runProcess(Tool, args);
+    const ProcessRun run = runTool(args);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.errText().contains(message), qPrintable(run.errText()));
 }

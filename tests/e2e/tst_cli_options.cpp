@@ -134,8 +134,8 @@ QByteArray shown(const QByteArray& out, const QByteArray& name) {
     return "<missing>";
 }
 
-const QStringList Commands{"show", "edit",  "image", "sim",   "ports", "write",
-                           "read", "lists", "diff",  "batch", "sheet"};
+const QStringList Commands{"show", "edit",   "image", "sim",  "ports", "write",
+                           "read", "verify", "lists", "diff", "batch", "sheet"};
 
 } // namespace
 
@@ -521,6 +521,13 @@ void TestCliOptions::progressBarFitsTheTerminal() {
     ::close(slave);
     QVERIFY2(write.status == 0, drawn.constData());
     QVERIFY(drawn.endsWith("\n"));
+    // The bar's line only: the checks before the write and where the backup went have lines of
+    // their own, each starting with "tarnel: ".
+    QByteArray bar;
+    for (const QByteArray& line : drawn.split('\n'))
+        if (!line.isEmpty() && !line.startsWith("tarnel: "))
+            bar += line + '\n';
+    drawn = bar;
     const QList<QByteArray> lines = drawn.chopped(1).split('\r');
     QVERIFY(lines.size() > 251); // a drawing for each block
     for (const QByteArray& line : lines.mid(1))

@@ -251,7 +251,12 @@ void TestCliTerminal::progressBarOnATerminal() {
         command == "write" ? QStringList{"write", file, "--port", sim.device(), "--clock", "26/05/17,09:30"}
                            : QStringList{"read", "--port", sim.device(), "-o", dir.filePath("back.tnl")};
     int exitCode = -1;
-    const QByteArray shown = stderrOnTerminal(args, exitCode);
+    QByteArray shown;
+    // The bar's line only: the checks before a write and where the backup went have lines of
+    // their own, each starting with "tarnel: ".
+    for (const QByteArray& line : stderrOnTerminal(args, exitCode).split('\n'))
+        if (!line.isEmpty() && !line.startsWith("tarnel: "))
+            shown += line + '\n';
     QCOMPARE(exitCode, 0);
     QVERIFY2(shown.endsWith('\n'), shown.right(80).constData());
     const QList<QByteArray> draws = shown.trimmed().split('\r');

@@ -128,6 +128,11 @@ std::string randomFault(std::mt19937& rng) {
     case 29:
     case 30:
         return "extra-bytes=" + std::to_string(in(1, 260));
+    case 31:
+    case 32:
+    case 33:
+        // A stray byte on the line in front of every N-th echo; every echo (1) can never complete.
+        return "stray-every=" + std::to_string(in(2, 40));
     default:
         return "straddle";
     }
@@ -144,7 +149,7 @@ bool recovers(const std::string& fault) {
     if (kind == "wrong-echo-every")
         return fault != "wrong-echo-every=1";
     return kind == "wrong-echo" || kind == "split" || kind == "garbage" || kind == "wrong-handshake" ||
-           kind == "straddle";
+           kind == "straddle" || kind == "stray-every";
 }
 
 // The dialer at the master side of a pseudo-terminal, on a thread of its own, unpaced. Between
@@ -260,6 +265,9 @@ private:
     PtyPair* m_pty = nullptr;
     PtyDialer* m_ptyDialer = nullptr;
     QtSerialPort m_serial;
+    long m_noiseResends = 0; // blocks the writes sent again after dropping line noise
+    long m_droppedBytes = 0;
+    long m_strayBytes = 0; // stray bytes the dialer put on the line
 
     int m_cycles = 0;
     std::mt19937 m_rng;
@@ -347,6 +355,11 @@ Result TestSoak::transfer(bool write, bool overPty, const std::vector<std::strin
     watchdog.start(WatchdogMs);
     result.outcome = host.run();
     watchdog.stop();
+    if (write) {
+        m_noiseResends += m_link->writeTransfer().noiseResends();
+        m_droppedBytes += m_link->writeTransfer().droppedBytes();
+        m_strayBytes += run.strayBytesSent();
+    }
     result.message = host.message();
     if (result.outcome == TransferOutcome::Failed && machine.failure() && machine.failure()->empty())
         result.message.clear(); // the machine's own message must not be empty either
@@ -483,6 +496,8 @@ void TestSoak::memory() {
     for (const auto& [kind, t] : m_byKind)
         std::printf("soak: %-28s %9d %9d %9d  %s\n", kind.c_str(), t.transfers, t.completed,
                     t.failedWithMessage, t.example.c_str());
+    std::printf("soak: line noise: %ld stray bytes sent, %ld bytes dropped, %ld blocks sent again\n",
+                m_strayBytes, m_droppedBytes, m_noiseResends);
     std::printf(
         "soak: RSS start %ld KiB, after warm-up %ld KiB, end %ld KiB (growth after warm-up %ld KiB)\n",
         m_rssStart, m_rssWarm, rssEnd, rssEnd - m_rssWarm);

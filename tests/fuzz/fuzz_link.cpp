@@ -1,5 +1,5 @@
 // The receive front end with both transfer machines, fed an arbitrary interleaving of byte chunks,
-// poll ticks, silence ticks, Cancel, hiding and port failures, in either mode. What must hold:
+// poll ticks, silence and quiet ticks, Cancel, hiding and port failures, in either mode. What must hold:
 // RxText never above 20 bytes, at most one acknowledgement per receive event, and nothing written
 // but a poll byte, an acknowledgement or an 18-byte frame of a real block.
 #include "link/LinkSession.h"
@@ -124,9 +124,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 violated("more than one acknowledgement in one receive event");
             break;
         }
-        case 1:
-            if (shown)
+        case 1: // a tick of whichever timer runs: the poll timer while polling, the quiet timer after
+            if (shown) {
                 shown->timerStartTimer();
+                if (shown)
+                    shown->quietTimedOut();
+            }
             break;
         case 2:
             if (shown)

@@ -5,6 +5,7 @@
 #include "app/InstallerTools.h"
 #include "app/NumberEdit.h"
 #include "app/TfHlavny.h"
+#include "app/TransferFlow.h"
 #include "files/SaveFile.h"
 #include "link/DemoPort.h"
 #include "link/TfNacitat.h"
@@ -56,6 +57,9 @@ std::vector<std::string> listOf(const Settings& s, ListId list) {
 class TestInstallerTools : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() {
+        TransferFlow::rememberVerify(false); // verify after sending has tests of its own (tst_verify_window)
+    }
     void init() {
         DemoPort::sharedDialer().setOptions(SimOptions{0, {}});
         DemoPort::sharedDialer().setMemory({});

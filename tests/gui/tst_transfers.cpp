@@ -3,6 +3,7 @@
 // where it is remembered, and every way a transfer refuses to start or ends early.
 #include "app/Dialogs.h"
 #include "app/TfHlavny.h"
+#include "app/TransferFlow.h"
 #include "link/DemoPort.h"
 #include "link/PortList.h"
 #include "link/PortStore.h"
@@ -111,6 +112,7 @@ void TestTransfers::init() {
     PortStore::setFileForTesting(m_dir->filePath("ports.ini"));
     DemoPort::sharedDialer().setOptions(SimOptions{0, {}});
     DemoPort::sharedDialer().setMemory({});
+    TransferFlow::rememberVerify(false); // verify has tests of its own (tst_verify)
 }
 
 void TestTransfers::cleanup() {
@@ -143,7 +145,8 @@ void TestTransfers::sendThenReadGivesBackTheForm() {
     randomForm(sent, seed);
 
     p.press(p.window.btnOdoslat);
-    QCOMPARE(messages.texts(), QStringList());
+    // A random form may draw the checks' warnings, which the test answers with Send anyway.
+    QCOMPARE(messages.texts().filter(QRegularExpression("^(?!warning: )")), QStringList());
     QCOMPARE(p.window.fOdoslat->outcome(), std::optional(TransferOutcome::Completed));
     QVERIFY(p.window.fOdoslat->isHidden());
     QCOMPARE(p.window.fOdoslat->Gauge1->value(), 251);
@@ -151,7 +154,7 @@ void TestTransfers::sendThenReadGivesBackTheForm() {
 
     p.window.btnVycistitClick();
     p.press(p.window.btnNacitat);
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(messages.texts().filter(QRegularExpression("^(?!warning: )")), QStringList());
     QCOMPARE(p.window.fNacitat->outcome(), std::optional(TransferOutcome::Completed));
     QCOMPARE(p.window.fNacitat->Gauge1->value(), 257);
     QVERIFY(!p.window.VaComm.isOpen());
@@ -239,7 +242,7 @@ void TestTransfers::cancelWhilePolling() {
     QVERIFY(cancelVisibleWhilePolling);
     QCOMPARE(dialog->Label1->text(), QStringLiteral("Waiting for answer..."));
     QCOMPARE(dialog->outcome(), std::optional(TransferOutcome::Cancelled));
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(messages.texts().filter(QRegularExpression("^(?!warning: )")), QStringList());
     QVERIFY(!p.window.VaComm.isOpen());
     QVERIFY(!dialog->timerStart->isActive());
     QVERIFY(polls.size() >= 2);
@@ -303,7 +306,10 @@ void TestTransfers::cablePulledMidTransfer() {
              qPrintable(messages.shown.front().text));
     QVERIFY(p.window.fNacitat->isHidden());
     QVERIFY(!p.window.VaComm.isOpen());
-    QCOMPARE(p.window.settings().text("editPOV1_1"), std::string("123")); // what came stays
+    // A read that did not complete leaves the form as it was, and says so.
+    QVERIFY2(messages.shown.front().text.endsWith("\n\nThe form was left as it was before the read."),
+             qPrintable(messages.shown.front().text));
+    QCOMPARE(p.window.settings().text("editPOV1_1"), std::string());
 }
 
 void TestTransfers::writingNotCompleteBox() {

@@ -3,6 +3,7 @@
 // or leave the form; a transfer cannot be left by closing the window. Offscreen.
 #include "app/Dialogs.h"
 #include "app/TfHlavny.h"
+#include "app/TransferFlow.h"
 #include "files/FileDialogs.h"
 #include "link/DemoPort.h"
 #include "link/PortList.h"
@@ -116,6 +117,7 @@ private:
 };
 
 void TestUnsaved::initTestCase() {
+    TransferFlow::rememberVerify(false); // verify after sending has tests of its own (tst_verify_window)
     // The demo dialer's memory for the reads: 333 as the first SMS number of input 1.
     DemoPort::sharedDialer().setOptions(SimOptions{0, {}});
     DemoPort::sharedDialer().setMemory({});

@@ -26,6 +26,11 @@ public:
         ++silenceStarts;
     }
     void stopSilenceTimer() override { silenceRunning = false; }
+    void startQuietTimer(int ms) override {
+        quietRunning = true;
+        quietMs = ms;
+    }
+    void stopQuietTimer() override { quietRunning = false; }
     void showWritingNotComplete() override { ++writingNotComplete; }
     void reportFailure(const std::string& message) override { failures.push_back(message); }
     void closeDialog(TransferOutcome result) override {
@@ -40,6 +45,8 @@ public:
     bool silenceRunning = false;
     int silenceMs = 0;
     int silenceStarts = 0;
+    bool quietRunning = false;
+    int quietMs = 0;
     int writingNotComplete = 0;
     std::vector<std::string> failures;
     std::vector<TransferOutcome> outcomes;

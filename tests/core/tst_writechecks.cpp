@@ -1,0 +1,104 @@
+// Checks before a write: which forms give which errors and warnings, on which setting, in what words.
+#include "image/ImageBuilder.h"
+#include "image/WriteChecks.h"
+
+#include <QtTest>
+
+using namespace tarnel;
+
+class TestWriteChecks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void checks_data();
+    void checks();
+    void errorsAreWhatTheBuildRefuses();
+};
+
+namespace {
+
+QString name(const char* setting) {
+    return QString::fromStdString(Settings::info(Settings::require(setting)).accessibleName);
+}
+
+} // namespace
+
+void TestWriteChecks::checks_data() {
+    QTest::addColumn<QStringList>("set"); // NAME=VALUE, in order; "\\r" and "\\x" escapes
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("start-up form") << QStringList() << QStringList();
+    QTest::newRow("a clean form") << QStringList{"editTCV1_1=+421900111", "memoSMSV1=ALARM 1",
+                                                 "editPOV1_1=0900", "editPOV1_2=0901"}
+                                  << QStringList();
+    QTest::newRow("the same number twice")
+        << QStringList{"editPOV2_1=123", "editPOV2_2=456", "editPOV2_3=123"}
+        << QStringList{"warning: " + name("editPOV2_3") + ": the same number as " + name("editPOV2_1")};
+    QTest::newRow("the same number in two lists is fine")
+        << QStringList{"editPOV1_1=123", "editPOO1_1=123"} << QStringList();
+    QTest::newRow("an SMS text with no number")
+        << QStringList{"memoSMSNV2=OFF"}
+        << QStringList{"warning: " + name("memoSMSNV2") +
+                       ": no SMS number is set for this input, so the "
+                       "dialer never sends this text"};
+    QTest::newRow("the other input's numbers do not count")
+        << QStringList{"editTCV2_1=5", "memoSMSV1=ON"}
+        << QStringList{"warning: " + name("memoSMSV1") +
+                       ": no SMS number is set for this input, so the dialer never sends this text"};
+    QTest::newRow("control texts need no SMS number")
+        << QStringList{"memoSMSZAP1=ON", "memoSMSVYP1=OFF", "memoSMSZAP2=ON", "memoSMSVYP2=OFF"}
+        << QStringList();
+    QTest::newRow("a number with other characters")
+        << QStringList{"editPZS1_1=12-34"}
+        << QStringList{"warning: " + name("editPZS1_1") + ": holds '-'; a number is digits and '+' only"};
+    QTest::newRow("a text byte the typing would not let through")
+        << QStringList{"editTCV1_1=1", "memoSMSV1=caf\\xE9"}
+        << QStringList{"warning: " + name("memoSMSV1") +
+                       ": holds byte 0xE9, which the field's typing would not let through"};
+    QTest::newRow("line breaks are fine")
+        << QStringList{"editTCV1_1=1", "memoSMSV1=A\\r\\nB"} << QStringList();
+    QTest::newRow("a number too long")
+        << QStringList{"editTCZSSMS_1=123456789012345"}
+        << QStringList{"error: editTCZSSMS_1 holds a number of 15 characters; the dialer holds at most 14."};
+    QTest::newRow("a text too long") << QStringList{"editTCV1_1=1", "memoSMSV1=" + QString(128, 'x')}
+                                     << QStringList{"error: memoSMSV1 holds a text of 128 characters; the "
+                                                    "dialer holds at most 127."};
+    QTest::newRow("in inventory order")
+        << QStringList{"editPOV1_1=9", "memoSMSV2=X", "editPOV1_2=9"}
+        << QStringList{"warning: " + name("memoSMSV2") +
+                           ": no SMS number is set for this input, so the dialer never sends this text",
+                       "warning: " + name("editPOV1_2") + ": the same number as " + name("editPOV1_1")};
+}
+
+void TestWriteChecks::checks() {
+    QFETCH(QStringList, set);
+    QFETCH(QStringList, lines);
+    Settings settings;
+    for (QString item : set) {
+        item.replace("\\r", "\r").replace("\\n", "\n");
+        QByteArray bytes = item.toLatin1();
+        bytes.replace("\\xE9", "\xE9");
+        const qsizetype eq = bytes.indexOf('=');
+        settings.setText(bytes.left(eq).toStdString(), bytes.mid(eq + 1).toStdString());
+    }
+    const auto checks = checkBeforeWrite(settings);
+    QStringList got;
+    for (const WriteCheck& c : checks)
+        got << QString::fromLatin1(checkLine(c));
+    QCOMPARE(got, lines);
+    QCOMPARE(hasErrors(checks), lines.join('\n').contains("error: "));
+}
+
+void TestWriteChecks::errorsAreWhatTheBuildRefuses() {
+    Settings settings;
+    settings.setText("editPOV1_1", "123456789012345");
+    ConfigImage image;
+    const auto refusal = fill(settings, image, ClockTime{});
+    QVERIFY(refusal);
+    const auto checks = checkBeforeWrite(settings);
+    QCOMPARE(checks.size(), std::size_t(1));
+    QCOMPARE(checkLine(checks[0]), "error: " + *refusal);
+}
+
+QTEST_GUILESS_MAIN(TestWriteChecks)
+#include "tst_writechecks.moc"

@@ -1,0 +1,349 @@
+// Send with "Verify after sending", the read that enters the form only when complete, "Read again",
+// "Save trace...", "Open backup..." and the checks before Send, in the main window over the demo
+// dialer (unpaced), with the boxes and file choices answered by the test.
+#include "app/Dialogs.h"
+#include "app/TfHlavny.h"
+#include "app/TransferFlow.h"
+#include "app/form/FormCompare.h"
+#include "files/Backups.h"
+#include "files/FileCommands.h"
+#include "image/Verify.h"
+#include "link/DemoPort.h"
+#include "link/PortList.h"
+#include "link/TfNacitat.h"
+#include "link/TfOdoslat.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <deque>
+#include <memory>
+
+using namespace tarnel;
+
+namespace {
+
+using Answer = TransferFlow::Answer;
+
+struct Programmer {
+    Programmer() {
+        window.fOdoslat = new TfOdoslat(&window);
+        window.fNacitat = new TfNacitat(&window);
+        window.show();
+        window.activateWindow();
+        active = QTest::qWaitForWindowActive(&window);
+        window.comboPort->setCurrentIndex(window.comboPort->findText(DemoPortName));
+    }
+    void press(QPushButton* button) {
+        bool guarded = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            guarded = true;
+            for (ProgressDialog* d : {static_cast<ProgressDialog*>(window.fOdoslat),
+                                      static_cast<ProgressDialog*>(window.fNacitat)})
+                if (d->isVisible())
+                    d->done(QDialog::Rejected);
+        });
+        guard.start(30000);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY2(!guarded, "the transfer did not end by itself");
+    }
+    TfHlavny window;
+    bool active = false;
+};
+
+// The boxes the flow asks, answered from a queue (Ok when it runs dry).
+struct Boxes {
+    Boxes() {
+        TransferFlow::setAskHook([this](const TransferFlow::Box& box) {
+            shown.push_back(box);
+            if (onAsk)
+                onAsk(box);
+            if (answers.empty())
+                return Answer::Ok;
+            const Answer a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+        Dialogs::setMessageHook([this](const MessageRequest& r) { errors << r.text; });
+    }
+    ~Boxes() {
+        TransferFlow::setAskHook({});
+        Dialogs::setMessageHook({});
+    }
+    QStringList texts() const {
+        QStringList t;
+        for (const auto& b : shown)
+            t << b.text;
+        return t;
+    }
+    std::vector<TransferFlow::Box> shown;
+    std::deque<Answer> answers;
+    std::function<void(const TransferFlow::Box&)> onAsk;
+    QStringList errors;
+};
+
+void cleanForm(Settings& s) {
+    s.setText("editTCV1_1", "+421900111222");
+    s.setText("memoSMSV1", "ALARM 1");
+    s.setText("editPOV1_1", "0900123");
+    s.setText("spinKREDIT", "5");
+}
+
+void faults(const char* fault) {
+    SimOptions options{0, {}};
+    if (fault)
+        QVERIFY(!parseFault(fault, options.faults));
+    DemoPort::sharedDialer().setOptions(options);
+}
+
+QString label(const char* setting) {
+    return QString::fromStdString(Settings::info(Settings::require(setting)).accessibleName);
+}
+
+} // namespace
+
+class TestVerify : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void verifyIsOnByDefaultAndRemembered();
+    void sendVerifies();
+    void weakCellIsListed();
+    void dialerAsleepAfterTheWrite();
+    void noVerifyWhenUnchecked();
+    void failedReadLeavesTheFormAndOffersReadAgain();
+    void saveTraceAfterAFailedSend();
+    void openBackup();
+    void checksBeforeSend_data();
+    void checksBeforeSend();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestVerify::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    qputenv("TARNEL_PORT_SETTINGS", m_dir->filePath("prefs.ini").toUtf8());
+    qputenv("TARNEL_BACKUP_DIR", m_dir->filePath("backups").toUtf8());
+    DemoPort::sharedDialer().setOptions(SimOptions{0, {}});
+    DemoPort::sharedDialer().setMemory({});
+}
+
+void TestVerify::cleanup() {
+    DemoPort::sharedDialer().setOptions(SimOptions{0, {}});
+    m_dir.reset();
+}
+
+void TestVerify::verifyIsOnByDefaultAndRemembered() {
+    {
+        Programmer p;
+        QVERIFY(p.window.chkVerify->isChecked());
+        QCOMPARE(p.window.chkVerify->text(), QString("&Verify after sending"));
+        p.window.chkVerify->click();
+    }
+    Programmer again;
+    QVERIFY(!again.window.chkVerify->isChecked());
+    again.window.chkVerify->click();
+    Programmer third;
+    QVERIFY(third.window.chkVerify->isChecked());
+}
+
+void TestVerify::sendVerifies() {
+    Boxes boxes;
+    Programmer p;
+    cleanForm(p.window.settings());
+    const Settings before = p.window.settings();
+    p.press(p.window.btnOdoslat);
+    QCOMPARE(boxes.texts(), QStringList{"The dialer holds exactly this configuration."});
+    QCOMPARE(boxes.shown[0].icon, QMessageBox::Information);
+    QVERIFY(boxes.errors.isEmpty());
+    // The send dialog went on into the read; the form was never touched.
+    QCOMPARE(p.window.fNacitat->outcome(), std::optional(TransferOutcome::Completed));
+    QVERIFY(compareForms(before, p.window.settings(), CompareScope::EverySetting).empty());
+    // What was sent is kept among the backups; a verify keeps no read.
+    const QStringList kept = QDir(Backups::folder()).entryList({"*.tnl"});
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(kept[0].endsWith("_sent.tnl"));
+}
+
+void TestVerify::weakCellIsListed() {
+    faults("weak-cell=161"); // the first SMS number of the first input, its length 13 stored as 12
+    Boxes boxes;
+    Programmer p;
+    cleanForm(p.window.settings());
+    p.press(p.window.btnOdoslat);
+    QCOMPARE(boxes.shown.size(), std::size_t(1));
+    QCOMPARE(boxes.shown[0].icon, QMessageBox::Warning);
+    QCOMPARE(boxes.shown[0].text,
+             "The dialer does not hold exactly this configuration. These settings differ:\n\n" +
+                 label("editTCV1_1") + ": form \"+421900111222\", dialer \"+42190011122\"");
+    QCOMPARE(p.window.settings().text("editTCV1_1"), std::string("+421900111222"));
+}
+
+void TestVerify::dialerAsleepAfterTheWrite() {
+    faults("deaf-after-write=5000");
+    Boxes boxes;
+    Programmer p;
+    cleanForm(p.window.settings());
+    QString said;
+    bool cancelShown = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (p.window.fNacitat->isVisible() &&
+            p.window.fNacitat->Label1->text() == QString::fromUtf8(VerifyNoticeText)) {
+            said = p.window.fNacitat->Label1->text();
+            cancelShown = p.window.fNacitat->btnStorno->isVisible();
+        }
+    });
+    look.start(100);
+    p.press(p.window.btnOdoslat);
+    QCOMPARE(said, QString::fromUtf8(VerifyNoticeText));
+    QVERIFY(cancelShown);
+    QCOMPARE(boxes.texts(), QStringList{"The dialer holds exactly this configuration."});
+}
+
+void TestVerify::noVerifyWhenUnchecked() {
+    Boxes boxes;
+    Programmer p;
+    p.window.chkVerify->setChecked(false);
+    cleanForm(p.window.settings());
+    p.press(p.window.btnOdoslat);
+    QCOMPARE(boxes.texts(), QStringList());
+    QCOMPARE(p.window.fNacitat->outcome(), std::nullopt);
+}
+
+void TestVerify::failedReadLeavesTheFormAndOffersReadAgain() {
+    // The dialer holds a configuration; the form holds another.
+    Settings stored;
+    cleanForm(stored);
+    {
+        Boxes quiet;
+        Programmer writer;
+        writer.window.chkVerify->setChecked(false);
+        cleanForm(writer.window.settings());
+        writer.press(writer.window.btnOdoslat);
+    }
+    faults("extra-bytes=100"); // frame 100 of the first read comes garbled, once
+    Boxes boxes;
+    Programmer p;
+    p.window.settings().setText("editPZS1_1", "777");
+    const Settings before = p.window.settings();
+    bool unchangedAtTheBox = false;
+    boxes.onAsk = [&](const TransferFlow::Box&) {
+        unchangedAtTheBox = compareForms(before, p.window.settings(), CompareScope::EverySetting).empty();
+    };
+    boxes.answers = {Answer::ReadAgain};
+    p.press(p.window.btnNacitat);
+    QCOMPARE(boxes.shown.size(), std::size_t(1));
+    QCOMPARE(boxes.shown[0].text, QString("The dialer sent frame 100 of 256 with more than 18 bytes.\n\n"
+                                          "The form was left as it was before the read."));
+    QCOMPARE(boxes.shown[0].buttons, (std::vector<Answer>{Answer::ReadAgain, Answer::SaveTrace, Answer::Ok}));
+    QVERIFY(unchangedAtTheBox);
+    // Read again completed: the form is the dialer's now.
+    QCOMPARE(p.window.fNacitat->outcome(), std::optional(TransferOutcome::Completed));
+    QVERIFY(compareForms(stored, p.window.settings(), CompareScope::DialerMemory).empty());
+    QCOMPARE(p.window.settings().text("editPZS1_1"), std::string());
+}
+
+void TestVerify::saveTraceAfterAFailedSend() {
+    faults("wrong-echo-every=1");
+    Boxes boxes;
+    boxes.answers = {Answer::SaveTrace};
+    QString folderOffered;
+    const QString traceFile = m_dir->filePath("failed.trace");
+    TransferFlow::setFileHook([&](bool save, const QString& folder) {
+        folderOffered = folder;
+        return save ? traceFile : QString();
+    });
+    Programmer p;
+    cleanForm(p.window.settings());
+    p.press(p.window.btnOdoslat);
+    TransferFlow::setFileHook({});
+    QCOMPARE(boxes.texts(), QStringList{"The dialer answered block 1 of 251 wrongly 21 times in a row."});
+    QCOMPARE(boxes.shown[0].buttons, (std::vector<Answer>{Answer::SaveTrace, Answer::Ok}));
+    QCOMPARE(folderOffered, Backups::folder());
+    QFile f(traceFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    QVERIFY(text.startsWith("# serial trace: write\n"));
+    QCOMPARE(text.count(" out frame "), 21);
+    QVERIFY(text.contains(" in  handshake "));
+    // Nothing was sent whole: no backup.
+    QVERIFY(QDir(Backups::folder()).entryList({"*.tnl"}).isEmpty());
+}
+
+void TestVerify::openBackup() {
+    Boxes boxes;
+    Programmer p;
+    p.window.chkVerify->setChecked(false);
+    cleanForm(p.window.settings());
+    p.press(p.window.btnOdoslat);
+    const QStringList kept = QDir(Backups::folder()).entryList({"*.tnl"});
+    QCOMPARE(kept.size(), 1);
+    p.window.btnVycistitClick();
+    QString folderOffered;
+    TransferFlow::setFileHook([&](bool save, const QString& folder) {
+        folderOffered = folder;
+        return save ? QString() : QDir(folder).filePath(kept[0]);
+    });
+    QTest::mouseClick(p.window.btnOpenBackup, Qt::LeftButton);
+    TransferFlow::setFileHook({});
+    QCOMPARE(folderOffered, Backups::folder());
+    QCOMPARE(p.window.settings().text("editTCV1_1"), std::string("+421900111222"));
+}
+
+void TestVerify::checksBeforeSend_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("answer"); // to the warning box
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<QString>("box");
+    const QString dup = "warning: " + label("editPOV1_2") + ": the same number as " + label("editPOV1_1");
+    QTest::newRow("warning, Cancel") << "editPOV1_2"
+                                     << "0900123" << int(Answer::Cancel) << false << dup;
+    QTest::newRow("warning, Send anyway") << "editPOV1_2"
+                                          << "0900123" << int(Answer::SendAnyway) << true << dup;
+    QTest::newRow("error")
+        << "editPOV1_2"
+        << "123456789012345" << int(Answer::Ok) << false
+        << "error: editPOV1_2 holds a number of 15 characters; the dialer holds at most 14.\n\n"
+           "Nothing was sent.";
+}
+
+void TestVerify::checksBeforeSend() {
+    QFETCH(QString, setting);
+    QFETCH(QString, value);
+    QFETCH(int, answer);
+    QFETCH(bool, sent);
+    QFETCH(QString, box);
+    Boxes boxes;
+    boxes.answers = {Answer(answer)};
+    Programmer p;
+    p.window.chkVerify->setChecked(false);
+    cleanForm(p.window.settings());
+    p.window.settings().setText(setting.toStdString(), value.toStdString());
+    const int handshakes = DemoPort::sharedDialer().handshakesSent();
+    p.press(p.window.btnOdoslat);
+    QVERIFY(!boxes.shown.empty());
+    QCOMPARE(boxes.shown[0].text, box);
+    QCOMPARE(DemoPort::sharedDialer().handshakesSent() > handshakes, sent);
+    QWidget* field = p.window.settingWidget(setting.toStdString());
+    QCOMPARE(field->property("writeCheck").toBool(), !sent); // outlined while it stands in the way
+    if (!sent) {
+        QVERIFY(p.active);
+        QVERIFY(field->isVisible()); // its tab brought forward
+        QCOMPARE(QApplication::focusWidget(), field);
+    }
+}
+
+QTEST_MAIN(TestVerify)
+#include "tst_verify.moc"
