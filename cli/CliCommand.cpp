@@ -4,6 +4,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace tarnel {
@@ -157,6 +159,19 @@ std::string cliHelp(const CliCommand& command) {
     if (command.epilogue)
         out += command.epilogue;
     return out;
+}
+
+std::optional<std::string> cliWaitSeconds(const CliArgs& args, double& seconds) {
+    for (const std::string& text : args.values("wait")) {
+        double value = 0;
+        const char* end = text.data() + text.size();
+        const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+        if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0 ||
+            value > 24 * 3600)
+            return "--wait expects a number of seconds above 0, not '" + text + "'";
+        seconds = value;
+    }
+    return std::nullopt;
 }
 
 int cliFailure(std::string_view message) {

@@ -66,6 +66,12 @@ int cliRun(const CliCommand& command, const std::vector<std::string>& args);
 // The text "tarnel NAME --help" prints.
 std::string cliHelp(const CliCommand& command);
 
+// How long a command that talks to the dialer polls for its answer: --wait SECONDS, a number above 0
+// and at most a day (the last one given counts), DefaultWaitSeconds when none is given.
+constexpr double DefaultWaitSeconds = 10;
+// The failure message for a --wait that is not such a number.
+std::optional<std::string> cliWaitSeconds(const CliArgs& args, double& seconds);
+
 // Prints "tarnel: message" on stderr; returns ExitFailure.
 int cliFailure(std::string_view message);
 // Prints "tarnel NAME: message" and a pointer to the command's help on stderr; returns ExitUsage.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/form/Settings.h"
+#include "cli/CliCommand.h"
 #include "image/ImageBuilder.h"
 
 #include <functional>
@@ -12,7 +13,7 @@
 namespace tarnel {
 
 struct CliDialerOptions {
-    double waitSeconds = 10; // how long to poll for the handshake
+    double waitSeconds = DefaultWaitSeconds; // how long to poll for the handshake
     // Called with the transfer's status line and gauge (0 ... maximum) as they change.
     std::function<void(const std::string& status, int gauge, int gaugeMax)> progress;
     bool drawBar = false; // the tool's own progress bar on stderr

@@ -35,12 +35,8 @@ int runDiff(const CliCommand& command, const CliArgs& args) {
     if (files.size() != (withDialer ? 1 : 2))
         return cliUsageError(command, withDialer ? "expects one FILE with --port" : "expects two FILEs");
     CliDialerOptions options;
-    if (const auto wait = args.value("wait")) {
-        bool ok = false;
-        options.waitSeconds = QString::fromStdString(*wait).toDouble(&ok);
-        if (!ok || options.waitSeconds <= 0 || options.waitSeconds > 24 * 3600)
-            return cliUsageError(command, "--wait expects a number of seconds above 0");
-    }
+    if (const auto error = cliWaitSeconds(args, options.waitSeconds))
+        return cliUsageError(command, *error);
     options.drawBar = ::isatty(STDERR_FILENO) == 1;
 
     Settings left;

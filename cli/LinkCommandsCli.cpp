@@ -21,28 +21,17 @@ namespace tarnel {
 
 namespace {
 
-constexpr double DefaultHandshakeWaitSeconds = 10;
-constexpr double MaxHandshakeWaitSeconds = 24 * 3600;
-
-bool parseSeconds(const std::string& text, double& seconds) {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, seconds);
-    return !text.empty() && ec == std::errc() && ptr == end && std::isfinite(seconds) && seconds > 0 &&
-           seconds <= MaxHandshakeWaitSeconds;
-}
-
 // What write and read share: the port and how long to wait for the dialer. An option both take goes
 // into sharedLinkOptions below; one of them alone goes into its command's table.
 struct LinkArgs {
     std::string port;
-    double waitSeconds = DefaultHandshakeWaitSeconds;
+    double waitSeconds = DefaultWaitSeconds;
     QString trace; // --trace FILE: every byte each way, timed and marked
 };
 
 std::optional<std::string> parseLinkArgs(const CliArgs& args, LinkArgs& link) {
-    for (const std::string& value : args.values("wait"))
-        if (!parseSeconds(value, link.waitSeconds))
-            return "--wait expects a number of seconds above 0, not '" + value + "'";
+    if (auto error = cliWaitSeconds(args, link.waitSeconds))
+        return error;
     if (const auto trace = args.value("trace"))
         link.trace = cliPath(*trace);
     link.port = args.value("port").value_or(std::string());

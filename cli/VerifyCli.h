@@ -2,6 +2,7 @@
 // back to compare with what was sent, the line saying where the backup went, and the trace file.
 #pragma once
 
+#include "cli/CliCommand.h"
 #include "files/Backups.h"
 #include "image/ConfigImage.h"
 #include "link/LinkSession.h"
@@ -14,7 +15,7 @@ namespace tarnel {
 
 struct CliVerifyOptions {
     std::string portName;
-    double waitSeconds = 10;
+    double waitSeconds = DefaultWaitSeconds;
     bool afterWrite = false; // the dialer has just been written: tell the user when it does not answer
 };
 

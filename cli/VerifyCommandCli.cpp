@@ -71,13 +71,8 @@ namespace {
 int runVerify(const CliCommand& command, const CliArgs& args) {
     CliVerifyOptions options;
     options.portName = args.value("port").value_or(std::string());
-    for (const std::string& value : args.values("wait")) {
-        const char* end = value.data() + value.size();
-        const auto [ptr, ec] = std::from_chars(value.data(), end, options.waitSeconds);
-        if (value.empty() || ec != std::errc() || ptr != end || !std::isfinite(options.waitSeconds) ||
-            options.waitSeconds <= 0 || options.waitSeconds > 24 * 3600)
-            return cliUsageError(command, "--wait expects a number of seconds above 0, not '" + value + "'");
-    }
+    if (const auto error = cliWaitSeconds(args, options.waitSeconds))
+        return cliUsageError(command, *error);
     const QString trace = args.value("trace") ? cliPath(*args.value("trace")) : QString();
     const std::vector<std::string>& files = args.positional();
     if (options.portName.empty())
