@@ -4,6 +4,7 @@
 #include "app/form/FormCompare.h"
 #include "files/FileCommands.h"
 #include "files/SaveFile.h"
+#include "support/ToolProcess.h"
 
 #include <QFile>
 #include <QProcess>
@@ -15,64 +16,19 @@
 #include <csignal>
 
 using namespace tarnel;
+using namespace tarnel::test;
 
 namespace {
 
 const QString Tool = QStringLiteral(TARNEL_TOOL);
 
-// tarnel sim in its own process, serving on a pseudo-terminal under a link name of the test's.
-class Simulator {
-public:
-    ~Simulator() { stop(); }
-    bool start(const QString& link, const QStringList& args = {}) {
-        m_process.start(Tool, QStringList{"sim", "--baud", "0", "--link", link} + args);
-        if (!m_process.waitForStarted(10000))
-            return false;
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(10000))
-                return false;
-        return !m_process.readLine().trimmed().isEmpty();
-    }
-    void stop() {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-    QByteArray log() { return m_process.readAllStandardError(); }
-
-private:
-    QProcess m_process;
-};
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const QStringList& args) {
-    QProcess p;
-    p.start(Tool, args);
-    Run run;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        run.err = "tarnel did not finish";
-        return run;
-    }
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    return run;
+// tarnel sim in its own process, serving on a pseudo-terminal under LINK, a link name of the test's.
+bool startSimulator(SimulatorProcess& sim, const QString& link, const QStringList& args = {}) {
+    return sim.start(QStringList{"--baud", "0", "--link", link} + args);
 }
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+ProcessRun runTool(const QStringList& args) {
+    return runProcess(Tool, args);
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {
@@ -134,7 +90,7 @@ void TestCliInstaller::listsExportImport() {
     const QString a = dir.filePath("a.tnl");
     QVERIFY(!saveSettingsFile(a, s));
     const QString csv = dir.filePath("lists.csv");
-    Run run = runTool({"lists", "export", a, "-o", csv});
+    ProcessRun run = runTool({"lists", "export", a, "-o", csv});
     QCOMPARE(run.exitCode, 0);
     const QByteArray text = readAll(csv);
     QVERIFY(text.startsWith("\xEF\xBB\xBFlist;position;number\r\n"));
@@ -175,11 +131,11 @@ void TestCliInstaller::listsImportBadFileChangesNothing() {
         bad += "editPOV1_," + QByteArray::number(k) + "," + (k % 2 ? "12" : "x") + "\n";
     const QString csv = dir.filePath("bad.csv");
     QVERIFY(writeBytes(csv, bad));
-    const Run run = runTool({"lists", "import", a, csv});
+    const ProcessRun run = runTool({"lists", "import", a, csv});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.err.contains("line 3: number 'x' holds characters other than digits and '+'"));
-    QVERIFY(run.err.contains("line 66: position '65' is not a whole number from 1 to 64"));
-    QVERIFY(run.err.contains("nothing was changed"));
+    QVERIFY(run.errText().contains("line 3: number 'x' holds characters other than digits and '+'"));
+    QVERIFY(run.errText().contains("line 66: position '65' is not a whole number from 1 to 64"));
+    QVERIFY(run.errText().contains("nothing was changed"));
     QCOMPARE(readAll(a), before);
     QCOMPARE(runTool({"lists", "import", a, dir.filePath("missing.csv")}).exitCode, 1);
 }
@@ -194,14 +150,14 @@ void TestCliInstaller::diffFiles() {
     s.setText("MemoDTMFZAP1", "12");
     const QString b = dir.filePath("b.tnl");
     QVERIFY(!saveSettingsFile(b, s));
-    Run run = runTool({"diff", a, a});
+    ProcessRun run = runTool({"diff", a, a});
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QString());
+    QCOMPARE(run.outText(), QString());
     run = runTool({"diff", a, b});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, QString("memoSMSV1\tALARM 1\t'TWO\\r\\nLINES'\n"
-                              "spinCas\t7\t9\n"
-                              "MemoDTMFZAP1\t\t12\n"));
+    QCOMPARE(run.outText(), QString("memoSMSV1\tALARM 1\t'TWO\\r\\nLINES'\n"
+                                    "spinCas\t7\t9\n"
+                                    "MemoDTMFZAP1\t\t12\n"));
     QCOMPARE(runTool({"diff", a, dir.filePath("missing.tnl")}).exitCode, 2);
     QCOMPARE(runTool({"diff", a}).exitCode, 2); // usage
 }
@@ -209,8 +165,8 @@ void TestCliInstaller::diffFiles() {
 void TestCliInstaller::diffWithDialer() {
     QTemporaryDir dir;
     const QString link = dir.filePath("dialer");
-    Simulator sim;
-    QVERIFY(sim.start(link));
+    SimulatorProcess sim(Tool);
+    QVERIFY(startSimulator(sim, link));
     Settings s = templateForm();
     const QString a = dir.filePath("a.tnl");
     QVERIFY(!saveSettingsFile(a, s));
@@ -218,13 +174,13 @@ void TestCliInstaller::diffWithDialer() {
     // The DTMF codes are not in the dialer: a difference there is no difference with it.
     s.setText("MemoDTMFZAP1", "12");
     QVERIFY(!saveSettingsFile(a, s));
-    Run run = runTool({"diff", a, "--port", link});
+    ProcessRun run = runTool({"diff", a, "--port", link});
     QCOMPARE(run.exitCode, 0);
     s.setText("editTCV1_2", "0905222");
     QVERIFY(!saveSettingsFile(a, s));
     run = runTool({"diff", a, "--port", link});
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, QString("editTCV1_2\t0905222\t\n"));
+    QCOMPARE(run.outText(), QString("editTCV1_2\t0905222\t\n"));
     sim.stop();
     run = runTool({"diff", a, "--port", link, "--wait", "1"});
     QCOMPARE(run.exitCode, 2);
@@ -238,10 +194,10 @@ void TestCliInstaller::batchTwoPorts() {
     QVERIFY(writeBytes(units, "unit;editPOV1_1;spinCas\nA1;+421111;3\nA2;+421222;4\nA3;=\"0042\";\n"));
     const QString d1 = dir.filePath("d1");
     const QString d2 = dir.filePath("d2");
-    Simulator sim1;
-    Simulator sim2;
-    QVERIFY(sim1.start(d1));
-    QVERIFY(sim2.start(d2));
+    SimulatorProcess sim1(Tool);
+    SimulatorProcess sim2(Tool);
+    QVERIFY(startSimulator(sim1, d1));
+    QVERIFY(startSimulator(sim2, d2));
     const QString log = dir.filePath("log.csv");
     QProcess batch;
     batch.start(Tool, {"batch", t, "--units", units, "--port", d1, "--port", d2, "--log", log});
@@ -253,9 +209,9 @@ void TestCliInstaller::batchTwoPorts() {
     QCOMPARE(logRows(log).size(), 2);
     // The dialer on d1 is replaced by the next one.
     sim1.stop();
-    Simulator sim3;
+    SimulatorProcess sim3(Tool);
     QTest::qWait(1500);
-    QVERIFY(sim3.start(d1));
+    QVERIFY(startSimulator(sim3, d1));
     QVERIFY(batch.waitForFinished(60000));
     QCOMPARE(batch.exitCode(), 0);
     rows = logRows(log);
@@ -266,8 +222,8 @@ void TestCliInstaller::batchTwoPorts() {
     expected.setText("editPOV1_1", "0042");
     const QString e = dir.filePath("expected.tnl");
     QVERIFY(!saveSettingsFile(e, expected));
-    const Run run = runTool({"diff", e, "--port", d1});
-    QCOMPARE(run.out, QString());
+    const ProcessRun run = runTool({"diff", e, "--port", d1});
+    QCOMPARE(run.outText(), QString());
     QCOMPARE(run.exitCode, 0);
 }
 
@@ -278,7 +234,7 @@ void TestCliInstaller::batchStopsOnInterrupt() {
     const QString units = dir.filePath("units.csv");
     QVERIFY(writeBytes(units, "unit,spinCas\nB1,1\nB2,2\n"));
     const QString d1 = dir.filePath("d1");
-    Simulator sim;
+    SimulatorProcess sim(Tool);
     // At line speed the write and read take about 15 s: the interrupt lands in the middle.
     QProcess simProcess;
     simProcess.start(Tool, {"sim", "--link", d1});
@@ -310,11 +266,11 @@ void TestCliInstaller::batchLogsFailure() {
     const QString units = dir.filePath("units.csv");
     QVERIFY(writeBytes(units, "unit\nC1\n"));
     const QString d1 = dir.filePath("d1");
-    Simulator sim;
-    QVERIFY(sim.start(d1));
+    SimulatorProcess sim(Tool);
+    QVERIFY(startSimulator(sim, d1));
     const QString log = dir.filePath("log.csv");
     QVERIFY(writeBytes(log, "\xEF\xBB\xBFunit;port;start;end;result;details\r\nOLD;x;1;2;ok;\r\n"));
-    const Run run = runTool({"batch", t, "--units", units, "--port", d1, "--log", log});
+    const ProcessRun run = runTool({"batch", t, "--units", units, "--port", d1, "--log", log});
     QCOMPARE(run.exitCode, 1);
     const QStringList rows = logRows(log);
     QCOMPARE(rows.size(), 2); // the old log continued
@@ -329,19 +285,22 @@ void TestCliInstaller::batchRefusesBadUnits() {
     const QString units = dir.filePath("units.csv");
     QVERIFY(writeBytes(units, "unit,spinFoo\nA,1\nA,2\n"));
     const QString log = dir.filePath("log.csv");
-    const Run run = runTool({"batch", t, "--units", units, "--port", dir.filePath("none"), "--log", log});
+    const ProcessRun run =
+        runTool({"batch", t, "--units", units, "--port", dir.filePath("none"), "--log", log});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.err.contains("line 1: column 2 'spinFoo' names no setting"));
+    QVERIFY(run.errText().contains("line 1: column 2 'spinFoo' names no setting"));
     QVERIFY(!QFile::exists(log));
     // A unit whose image cannot be built (a spin field left empty) stops the run before any dialer.
     Settings noNumber = templateForm();
     noNumber.setText("spinKREDIT", "");
     QVERIFY(!saveSettingsFile(t, noNumber));
     QVERIFY(writeBytes(units, "unit,spinCas\nA,1\n"));
-    const Run noImage = runTool({"batch", t, "--units", units, "--port", dir.filePath("none"), "--log", log});
+    const ProcessRun noImage =
+        runTool({"batch", t, "--units", units, "--port", dir.filePath("none"), "--log", log});
     QCOMPARE(noImage.exitCode, 1);
-    QVERIFY2(noImage.err.contains("unit 'A' (line 2): ") && noImage.err.contains("nothing was programmed"),
-             qPrintable(noImage.err));
+    QVERIFY2(noImage.errText().contains("unit 'A' (line 2): ") &&
+                 noImage.errText().contains("nothing was programmed"),
+             qPrintable(noImage.errText()));
     QVERIFY(!QFile::exists(log));
 }
 

@@ -2,21 +2,14 @@
 // the version, usage errors with status 2, the texts converted between the terminal's encoding and
 // the dialer's code page, and the progress bar fitted to the terminal.
 #include "support/PtyPair.h"
+#include "support/ToolProcess.h"
 
-#include <QProcess>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-#include <cstdio>
-#include <functional>
-
 #include <sys/ioctl.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 using namespace tarnel::test;
 
@@ -25,113 +18,18 @@ namespace {
 const QString Tool = QStringLiteral(TARNEL_TOOL);
 const QString Clock = QStringLiteral("26/05/17,09:30");
 
-struct Run {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// The environment of the test with changes: "NAME=VALUE" sets, "NAME" removes.
-std::vector<QByteArray> environment(const QList<QByteArray>& changes) {
-    std::vector<QByteArray> env;
-    for (char** e = environ; *e; ++e)
-        env.emplace_back(*e);
-    for (const QByteArray& change : changes) {
-        const QByteArray name = change.left(change.indexOf('=')) + "=";
-        std::erase_if(env, [&](const QByteArray& e) { return e.startsWith(name); });
-        if (change.contains('='))
-            env.push_back(change);
-    }
-    return env;
+// The tool with its arguments as bytes (a value in any encoding) and ENV's changes to the environment.
+ProcessRun runBytes(const QList<QByteArray>& args, const QList<QByteArray>& env = {}) {
+    RunOptions options;
+    options.environment = env;
+    return runProcessBytes(QByteArray(TARNEL_TOOL), args, options);
 }
 
-// The tool with its arguments as bytes (a value in any encoding), stdout and stderr into files, or
-// stderr onto errFd; whileRunning is called until it ends.
-Run runBytes(const QList<QByteArray>& args, const QList<QByteArray>& env = {}, int errFd = -1,
-             const std::function<void()>& whileRunning = {}) {
-    Run r;
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    std::vector<QByteArray> argBytes{QByteArray(TARNEL_TOOL)};
-    argBytes.insert(argBytes.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (QByteArray& a : argBytes)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<QByteArray> envBytes = environment(env);
-    std::vector<char*> envp;
-    for (QByteArray& e : envBytes)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(::fileno(out), 1);
-        ::dup2(errFd >= 0 ? errFd : ::fileno(err), 2);
-        ::execve(argv[0], argv.data(), envp.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    while (pid > 0 && ::waitpid(pid, &status, whileRunning ? WNOHANG : 0) == 0)
-        whileRunning();
-    if (pid > 0 && WIFEXITED(status))
-        r.status = WEXITSTATUS(status);
-    if (whileRunning)
-        whileRunning();
-    for (auto [file, into] : {std::pair{out, &r.out}, std::pair{err, &r.err}}) {
-        std::rewind(file);
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            into->append(buffer, static_cast<qsizetype>(n));
-        std::fclose(file);
-    }
-    return r;
-}
-
-Run run(const QStringList& args, const QList<QByteArray>& env = {}) {
+ProcessRun run(const QStringList& args, const QList<QByteArray>& env = {}) {
     QList<QByteArray> bytes;
     for (const QString& a : args)
         bytes.append(a.toUtf8());
     return runBytes(bytes, env);
-}
-
-// tarnel sim in its own process, answering at once.
-class Simulator {
-public:
-    ~Simulator() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-    bool start(const QStringList& args) {
-        m_process.start(Tool, QStringList{"sim"} + args);
-        if (!m_process.waitForStarted(10000))
-            return false;
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(10000))
-                return false;
-        m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-        return !m_device.isEmpty();
-    }
-    int stop() {
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
-        if (!m_process.waitForFinished(10000))
-            return -1;
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    }
-    const QString& device() const { return m_device; }
-
-private:
-    QProcess m_process;
-    QString m_device;
-};
-
-QByteArray shown(const QByteArray& out, const QByteArray& name) {
-    for (const QByteArray& line : out.split('\n'))
-        if (line.startsWith(name + "="))
-            return line.mid(name.size() + 1);
-    return "<missing>";
 }
 
 const QStringList Commands{"show", "edit",   "image", "sim",  "ports", "write",
@@ -202,8 +100,8 @@ void TestCliOptions::help_data() {
 void TestCliOptions::help() {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, usage);
-    const Run r = run(args);
-    QCOMPARE(r.status, 0);
+    const ProcessRun r = run(args);
+    QCOMPARE(r.exitCode, 0);
     QVERIFY2(r.out.startsWith(usage), r.out.constData());
     QCOMPARE(r.err, QByteArray());
     if (args.size() > 1)
@@ -211,8 +109,8 @@ void TestCliOptions::help() {
 }
 
 void TestCliOptions::toolHelpListsEveryCommand() {
-    const Run r = run({"--help"});
-    QCOMPARE(r.status, 0);
+    const ProcessRun r = run({"--help"});
+    QCOMPARE(r.exitCode, 0);
     QStringList listed;
     bool inList = false;
     for (const QByteArray& line : r.out.split('\n')) {
@@ -227,7 +125,7 @@ void TestCliOptions::toolHelpListsEveryCommand() {
     QVERIFY(r.out.contains("tarnel --version"));
 
     // The Linux facts about serial ports, where a user looks for them.
-    const Run ports = run({"ports", "--help"});
+    const ProcessRun ports = run({"ports", "--help"});
     QVERIFY(ports.out.contains("dialout"));
     QVERIFY(ports.out.contains("sudo usermod -aG dialout $USER"));
     QVERIFY(ports.out.contains("ModemManager"));
@@ -235,8 +133,8 @@ void TestCliOptions::toolHelpListsEveryCommand() {
 }
 
 void TestCliOptions::version() {
-    const Run r = run({"--version"});
-    QCOMPARE(r.status, 0);
+    const ProcessRun r = run({"--version"});
+    QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray("tarnel " TARNEL_VERSION "\n"));
     QCOMPARE(r.err, QByteArray());
 }
@@ -302,8 +200,8 @@ void TestCliOptions::usageErrors() {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, err);
     QVERIFY(QDir::setCurrent(m_dir->path()));
-    const Run r = run(args);
-    QCOMPARE(r.status, 2);
+    const ProcessRun r = run(args);
+    QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, QByteArray());
     const QByteArray see = " (see 'tarnel " + args[0].toLatin1() + " --help')\n";
     if (r.err.count('\n') == 1) // one line: the message exactly
@@ -331,18 +229,18 @@ void TestCliOptions::editOptionForms() {
     const QString out = path("out.tnl");
     options.replaceInStrings(QRegularExpression("OUT$"), out);
     const QStringList args = QStringList{"edit", path("a.tnl")} + options;
-    const Run r = run(args);
-    QVERIFY2(r.status == 0, r.err.constData());
-    QCOMPARE(shown(run({"show", out}).out, "spinCas"), QByteArray("7"));
-    QCOMPARE(shown(run({"show", path("a.tnl")}).out, "spinCas"), QByteArray("12"));
+    const ProcessRun r = run(args);
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QCOMPARE(shownValue(run({"show", out}).out, "spinCas"), QByteArray("7"));
+    QCOMPARE(shownValue(run({"show", path("a.tnl")}).out, "spinCas"), QByteArray("12"));
 }
 
 void TestCliOptions::imageClockForms() {
-    const Run spaced = run({"image", path("a.tnl"), "--clock", Clock});
-    const Run joined = run({"image", path("a.tnl"), "--clock=" + Clock});
-    const Run other = run({"image", path("a.tnl"), "--clock=26/05/17,09:31"});
-    QCOMPARE(spaced.status, 0);
-    QCOMPARE(joined.status, 0);
+    const ProcessRun spaced = run({"image", path("a.tnl"), "--clock", Clock});
+    const ProcessRun joined = run({"image", path("a.tnl"), "--clock=" + Clock});
+    const ProcessRun other = run({"image", path("a.tnl"), "--clock=26/05/17,09:31"});
+    QCOMPARE(spaced.exitCode, 0);
+    QCOMPARE(joined.exitCode, 0);
     QCOMPARE(joined.out, spaced.out);
     QVERIFY(other.out != spaced.out); // the clock was taken, not the time now
 }
@@ -360,21 +258,21 @@ void TestCliOptions::linkOptionForms() {
     };
     const QString link = path("dialer");
     const QString memory = path("memory.bin");
-    Simulator sim;
+    SimulatorProcess sim(Tool);
     QVERIFY(sim.start(opt("--baud", "0") + opt("--link", link) + opt("--memory", memory) +
                       opt("--fault", "split")));
     QVERIFY(QFileInfo(link).isSymLink());
 
     const QString edited = path("edited.tnl");
-    QCOMPARE(run({"edit", path("a.tnl"), "--set=editPOV1_1=0905123456", "-o", edited}).status, 0);
-    const Run write =
+    QCOMPARE(run({"edit", path("a.tnl"), "--set=editPOV1_1=0905123456", "-o", edited}).exitCode, 0);
+    const ProcessRun write =
         run(QStringList{"write", edited} + opt("--port", link) + opt("--clock", Clock) + opt("--wait", "5"));
-    QVERIFY2(write.status == 0, write.err.constData());
+    QVERIFY2(write.exitCode == 0, write.err.constData());
     const QString back = path("back.tnl");
-    const Run read =
+    const ProcessRun read =
         run(QStringList{"read"} + opt("--port", link) + opt("--output", back) + opt("--wait", "5"));
-    QVERIFY2(read.status == 0, read.err.constData());
-    QCOMPARE(shown(run({"show", back}).out, "editPOV1_1"), QByteArray("0905123456"));
+    QVERIFY2(read.exitCode == 0, read.err.constData());
+    QCOMPARE(shownValue(run({"show", back}).out, "editPOV1_1"), QByteArray("0905123456"));
     QCOMPARE(sim.stop(), 0);
     QVERIFY(QFileInfo(memory).size() > 0); // --memory was taken: the simulator saved there
 }
@@ -399,14 +297,14 @@ void TestCliOptions::textsInTheTerminalsEncoding() {
         QSKIP("no Windows-1250 converter in this Qt to check against");
     const QByteArray bytes = toCodePage(text);
     const QByteArray out = path("out.tnl").toUtf8();
-    const Run edit =
+    const ProcessRun edit =
         runBytes({"edit", path("a.tnl").toUtf8(), "--set", name + "=" + text.toUtf8(), "-o", out}, Utf8);
-    QVERIFY2(edit.status == 0, edit.err.constData());
+    QVERIFY2(edit.exitCode == 0, edit.err.constData());
     // In the file, the dialer's bytes; on the terminal, the letters typed.
-    QCOMPARE(shown(runBytes({"show", "--raw", out}, Utf8).out, name), bytes);
-    const Run show = runBytes({"show", out}, Utf8);
-    QCOMPARE(show.status, 0);
-    QCOMPARE(QString::fromUtf8(shown(show.out, name)), text);
+    QCOMPARE(shownValue(runBytes({"show", "--raw", out}, Utf8).out, name), bytes);
+    const ProcessRun show = runBytes({"show", out}, Utf8);
+    QCOMPARE(show.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(shownValue(show.out, name)), text);
 }
 
 void TestCliOptions::everyByteBothWays() {
@@ -418,32 +316,32 @@ void TestCliOptions::everyByteBothWays() {
         high.append(char(b));
     const QByteArray raw = path("raw.tnl").toUtf8();
     QCOMPARE(
-        runBytes({"edit", path("a.tnl").toUtf8(), "--raw", "--set", "memoSMSV1=" + high, "-o", raw}).status,
+        runBytes({"edit", path("a.tnl").toUtf8(), "--raw", "--set", "memoSMSV1=" + high, "-o", raw}).exitCode,
         0);
-    const Run show = runBytes({"show", raw}, Utf8);
-    QCOMPARE(show.status, 0);
-    const QString text = QString::fromUtf8(shown(show.out, "memoSMSV1"));
+    const ProcessRun show = runBytes({"show", raw}, Utf8);
+    QCOMPARE(show.exitCode, 0);
+    const QString text = QString::fromUtf8(shownValue(show.out, "memoSMSV1"));
     // The converter leaves the five undefined bytes as the control characters of their number too.
     QCOMPARE(text, QString(fromCodePage(high)));
     // Typed back, the text gives every byte again.
     const QByteArray back = path("back.tnl").toUtf8();
-    QCOMPARE(runBytes({"edit", raw, "--set", "memoSMSV1=" + text.toUtf8(), "-o", back}, Utf8).status, 0);
-    QCOMPARE(shown(runBytes({"show", "--raw", back}).out, "memoSMSV1"), high);
+    QCOMPARE(runBytes({"edit", raw, "--set", "memoSMSV1=" + text.toUtf8(), "-o", back}, Utf8).exitCode, 0);
+    QCOMPARE(shownValue(runBytes({"show", "--raw", back}).out, "memoSMSV1"), high);
 }
 
 void TestCliOptions::rawKeepsBytes() {
     // Bytes that are no UTF-8 at all, and UTF-8 that would convert: both stay as given.
     for (const QByteArray& value : {QByteArray("\xe9\xe8\x8a\x9e"), QByteArray("\xc5\xbd\xc3\xa1")}) {
         const QByteArray out = path("raw.tnl").toUtf8();
-        const Run edit =
+        const ProcessRun edit =
             runBytes({"edit", path("a.tnl").toUtf8(), "--set=memoSMSV2=" + value, "--raw", "-o", out}, Utf8);
-        QVERIFY2(edit.status == 0, edit.err.constData());
-        QCOMPARE(shown(runBytes({"show", "--raw", out}, Utf8).out, "memoSMSV2"), value);
+        QVERIFY2(edit.exitCode == 0, edit.err.constData());
+        QCOMPARE(shownValue(runBytes({"show", "--raw", out}, Utf8).out, "memoSMSV2"), value);
     }
     // Without --raw, bytes that are not text in the terminal's encoding are refused, not guessed at.
-    const Run refused = runBytes(
+    const ProcessRun refused = runBytes(
         {"edit", path("a.tnl").toUtf8(), "--set", "memoSMSV2=ab\xe9", "-o", path("x.tnl").toUtf8()}, Utf8);
-    QCOMPARE(refused.status, 1);
+    QCOMPARE(refused.exitCode, 1);
     QCOMPARE(refused.err,
              QByteArray("tarnel: memoSMSV2: not text in the terminal's encoding (UTF-8) at byte 3 "
                         "(0xE9); --raw takes bytes as they are\n"));
@@ -456,10 +354,10 @@ void TestCliOptions::plainLocaleKeepsBytes() {
     const QByteArray out = path("c.tnl").toUtf8();
     QCOMPARE(
         runBytes({"edit", path("a.tnl").toUtf8(), "--set", "memoSMSV2=" + value, "-o", out}, {"LC_ALL=C"})
-            .status,
+            .exitCode,
         0);
-    QCOMPARE(shown(runBytes({"show", "--raw", out}).out, "memoSMSV2"), value);
-    QCOMPARE(shown(runBytes({"show", out}, {"LC_ALL=C"}).out, "memoSMSV2"), value);
+    QCOMPARE(shownValue(runBytes({"show", "--raw", out}).out, "memoSMSV2"), value);
+    QCOMPARE(shownValue(runBytes({"show", out}, {"LC_ALL=C"}).out, "memoSMSV2"), value);
 }
 
 void TestCliOptions::unencodable_data() {
@@ -478,8 +376,9 @@ void TestCliOptions::unencodable() {
     QVERIFY(original.open(QIODevice::ReadOnly));
     const QByteArray bytes = original.readAll();
     original.close();
-    const Run r = runBytes({"edit", path("a.tnl").toUtf8(), "--set", "memoSMSV1=" + text.toUtf8()}, Utf8);
-    QCOMPARE(r.status, 1);
+    const ProcessRun r =
+        runBytes({"edit", path("a.tnl").toUtf8(), "--set", "memoSMSV1=" + text.toUtf8()}, Utf8);
+    QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err, "tarnel: memoSMSV1: the dialer's code page (Windows-1250) " + err + "\n");
     QVERIFY(original.open(QIODevice::ReadOnly));
     QCOMPARE(original.readAll(), bytes); // nothing saved, no "?" in its place
@@ -509,17 +408,22 @@ void TestCliOptions::progressBarFitsTheTerminal() {
     QCOMPARE(::ioctl(terminal.master(), TIOCSWINSZ, &size), 0);
     const int slave = ::open(terminal.slavePath().c_str(), O_RDWR | O_NOCTTY);
     QVERIFY(slave >= 0);
-    Simulator sim;
+    SimulatorProcess sim(Tool);
     QVERIFY(sim.start({"--baud", "0"}));
     QByteArray drawn;
-    const Run write = runBytes(
+    RunOptions options;
+    options.environment = {columnsVariable};
+    options.stderrFd = slave;
+    options.whileRunning = [&] {
+        const Bytes got = drain(terminal.master(), 20);
+        drawn.append(reinterpret_cast<const char*>(got.data()), static_cast<qsizetype>(got.size()));
+    };
+    const ProcessRun write = runProcessBytes(
+        QByteArray(TARNEL_TOOL),
         {"write", path("a.tnl").toUtf8(), "--port", sim.device().toUtf8(), "--clock", Clock.toUtf8()},
-        {columnsVariable}, slave, [&] {
-            const Bytes got = drain(terminal.master(), 20);
-            drawn.append(reinterpret_cast<const char*>(got.data()), static_cast<qsizetype>(got.size()));
-        });
+        options);
     ::close(slave);
-    QVERIFY2(write.status == 0, drawn.constData());
+    QVERIFY2(write.exitCode == 0, drawn.constData());
     QVERIFY(drawn.endsWith("\n"));
     // The bar's line only: the checks before the write and where the backup went have lines of
     // their own, each starting with "tarnel: ".

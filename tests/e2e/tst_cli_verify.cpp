@@ -2,14 +2,12 @@
 // before a write, against tarnel sim in another process over its pseudo-terminal.
 #include "files/FileCommands.h"
 #include "support/RandomForm.h"
+#include "support/ToolProcess.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
 
 using namespace tarnel;
 using namespace tarnel::test;
@@ -19,51 +17,8 @@ namespace {
 const QString Tool = QStringLiteral(TARNEL_TOOL);
 const QString Clock = QStringLiteral("26/12/20,14:30");
 
-class Simulator {
-public:
-    ~Simulator() {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(10000);
-        }
-    }
-    bool start(const QStringList& args) {
-        m_process.start(Tool, QStringList{"sim"} + args);
-        if (!m_process.waitForStarted(10000))
-            return false;
-        while (!m_process.canReadLine())
-            if (!m_process.waitForReadyRead(10000))
-                return false;
-        m_device = QString::fromLocal8Bit(m_process.readLine()).trimmed();
-        return !m_device.isEmpty();
-    }
-    const QString& device() const { return m_device; }
-
-private:
-    QProcess m_process;
-    QString m_device;
-};
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run runTool(const QStringList& args) {
-    QProcess p;
-    p.start(Tool, args);
-    Run run;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        run.err = "tarnel did not finish";
-        return run;
-    }
-    run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return run;
+ProcessRun runTool(const QStringList& args) {
+    return runProcess(Tool, args);
 }
 
 // A form with no warnings: every list entry distinct, each input's texts with a number.
@@ -119,11 +74,11 @@ void TestCliVerify::writeVerify() {
     Settings form;
     cleanForm(form);
     const QString file = save(dir, form, "site.tnl");
-    Simulator sim;
+    SimulatorProcess sim(Tool);
     QVERIFY(sim.start({"--baud", "0"}));
-    const Run run = runTool({"write", file, "--port", sim.device(), "--clock", Clock, "--verify"});
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QCOMPARE(run.out, QString("The dialer holds exactly this configuration.\n"));
+    const ProcessRun run = runTool({"write", file, "--port", sim.device(), "--clock", Clock, "--verify"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errText()));
+    QCOMPARE(run.outText(), QString("The dialer holds exactly this configuration.\n"));
 }
 
 void TestCliVerify::weakCellNamed() {
@@ -131,15 +86,15 @@ void TestCliVerify::weakCellNamed() {
     Settings form;
     cleanForm(form);
     const QString file = save(dir, form, "site.tnl");
-    Simulator sim;
+    SimulatorProcess sim(Tool);
     // Block 161: the first SMS number of the first input; its length byte (13) stored as 12.
     QVERIFY(sim.start({"--baud", "0", "--fault", "weak-cell=161"}));
-    const Run run = runTool({"write", file, "--port", sim.device(), "--clock", Clock, "--verify"});
+    const ProcessRun run = runTool({"write", file, "--port", sim.device(), "--clock", Clock, "--verify"});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.out.isEmpty());
-    const QStringList lines = run.err.split('\n', Qt::SkipEmptyParts);
+    QVERIFY(run.outText().isEmpty());
+    const QStringList lines = run.errText().split('\n', Qt::SkipEmptyParts);
     QVERIFY2(lines.contains(label("editTCV1_1") + ": form \"+421900111222\", dialer \"+42190011122\""),
-             qPrintable(run.err));
+             qPrintable(run.errText()));
     QCOMPARE(lines.last(),
              QString("tarnel: The dialer does not hold this configuration: 1 setting differs."));
 }
@@ -149,22 +104,23 @@ void TestCliVerify::dialerAsleepAfterTheWrite() {
     Settings form;
     cleanForm(form);
     const QString file = save(dir, form, "site.tnl");
-    Simulator sim;
+    SimulatorProcess sim(Tool);
     QVERIFY(sim.start({"--baud", "0", "--fault", "deaf-after-write=4500"}));
-    const Run run = runTool({"write", file, "--port", sim.device(), "--clock", Clock, "--verify"});
-    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-    QVERIFY2(run.err.contains("tarnel: Put the dialer into programming mode again to check what it holds\n"),
-             qPrintable(run.err));
-    QCOMPARE(run.out, QString("The dialer holds exactly this configuration.\n"));
+    const ProcessRun run = runTool({"write", file, "--port", sim.device(), "--clock", Clock, "--verify"});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errText()));
+    QVERIFY2(
+        run.errText().contains("tarnel: Put the dialer into programming mode again to check what it holds\n"),
+        qPrintable(run.errText()));
+    QCOMPARE(run.outText(), QString("The dialer holds exactly this configuration.\n"));
     // Polling stops when --wait runs out.
-    Simulator asleep;
+    SimulatorProcess asleep(Tool);
     QVERIFY(asleep.start({"--baud", "0", "--fault", "deaf-after-write=60000"}));
-    const Run gaveUp =
+    const ProcessRun gaveUp =
         runTool({"write", file, "--port", asleep.device(), "--clock", Clock, "--verify", "--wait", "4"});
     QCOMPARE(gaveUp.exitCode, 1);
-    QVERIFY2(gaveUp.err.contains("Put the dialer into programming mode again") &&
-                 gaveUp.err.contains("tarnel: Verify: No answer from the dialer on"),
-             qPrintable(gaveUp.err));
+    QVERIFY2(gaveUp.errText().contains("Put the dialer into programming mode again") &&
+                 gaveUp.errText().contains("tarnel: Verify: No answer from the dialer on"),
+             qPrintable(gaveUp.errText()));
 }
 
 void TestCliVerify::verifyAlone() {
@@ -177,21 +133,22 @@ void TestCliVerify::verifyAlone() {
     const QString other = save(dir, form, "other.tnl");
     const QString memory = dir.filePath("dialer.mem");
     {
-        Simulator sim;
+        SimulatorProcess sim(Tool);
         QVERIFY(sim.start({"--baud", "0", "--memory", memory}));
         QCOMPARE(runTool({"write", file, "--port", sim.device(), "--clock", Clock}).exitCode, 0);
     }
-    Simulator sim;
+    SimulatorProcess sim(Tool);
     QVERIFY(sim.start({"--baud", "0", "--memory", memory}));
-    const Run same = runTool({"verify", file, "--port", sim.device()});
-    QVERIFY2(same.exitCode == 0, qPrintable(same.err));
-    QCOMPARE(same.out, QString("The dialer holds exactly this configuration."
-                               "\n"));
-    const Run differs = runTool({"verify", other, "--port", sim.device()});
+    const ProcessRun same = runTool({"verify", file, "--port", sim.device()});
+    QVERIFY2(same.exitCode == 0, qPrintable(same.errText()));
+    QCOMPARE(same.outText(), QString("The dialer holds exactly this configuration."
+                                     "\n"));
+    const ProcessRun differs = runTool({"verify", other, "--port", sim.device()});
     QCOMPARE(differs.exitCode, 1);
-    QCOMPARE(differs.err, label("spinKREDIT") +
-                              ": form \"7\", dialer \"5\"\n"
-                              "tarnel: The dialer does not hold this configuration: 1 setting differs.\n");
+    QCOMPARE(differs.errText(),
+             label("spinKREDIT") +
+                 ": form \"7\", dialer \"5\"\n"
+                 "tarnel: The dialer does not hold this configuration: 1 setting differs.\n");
     // A verify reads; it writes no backup.
     QCOMPARE(backups(*m_backups).size(), 1);
 }
@@ -201,22 +158,23 @@ void TestCliVerify::backupsSaid() {
     Settings form;
     cleanForm(form);
     const QString file = save(dir, form, "site.tnl");
-    Simulator sim;
+    SimulatorProcess sim(Tool);
     QVERIFY(sim.start({"--baud", "0"}));
-    const Run write = runTool({"write", file, "--port", sim.device(), "--clock", Clock});
+    const ProcessRun write = runTool({"write", file, "--port", sim.device(), "--clock", Clock});
     QCOMPARE(write.exitCode, 0);
-    QVERIFY2(write.err.startsWith("tarnel: backup: " + m_backups->path() + "/"), qPrintable(write.err));
-    QVERIFY(write.err.endsWith("_sent.tnl\n"));
-    QCOMPARE(write.err.count('\n'), 1);
-    const QString sent = write.err.mid(16).trimmed();
+    QVERIFY2(write.errText().startsWith("tarnel: backup: " + m_backups->path() + "/"),
+             qPrintable(write.errText()));
+    QVERIFY(write.errText().endsWith("_sent.tnl\n"));
+    QCOMPARE(write.errText().count('\n'), 1);
+    const QString sent = write.errText().mid(16).trimmed();
     Settings kept;
     openSettingsFile(sent, kept);
     QCOMPARE(storedSettingsDifference(form, kept), std::string());
 
-    const Run read = runTool({"read", "--port", sim.device(), "-o", dir.filePath("back.tnl")});
+    const ProcessRun read = runTool({"read", "--port", sim.device(), "-o", dir.filePath("back.tnl")});
     QCOMPARE(read.exitCode, 0);
-    QVERIFY2(read.err.startsWith("tarnel: backup: ") && read.err.endsWith("_read.tnl\n"),
-             qPrintable(read.err));
+    QVERIFY2(read.errText().startsWith("tarnel: backup: ") && read.errText().endsWith("_read.tnl\n"),
+             qPrintable(read.errText()));
     QCOMPARE(backups(*m_backups).size(), 2);
 
     // A backup that cannot be made is said once and fails nothing.
@@ -225,10 +183,10 @@ void TestCliVerify::backupsSaid() {
     QVERIFY(file2.open(QIODevice::WriteOnly));
     file2.close();
     qputenv("TARNEL_BACKUP_DIR", blocked.filePath("taken").toUtf8());
-    const Run again = runTool({"read", "--port", sim.device(), "-o", dir.filePath("back2.tnl")});
+    const ProcessRun again = runTool({"read", "--port", sim.device(), "-o", dir.filePath("back2.tnl")});
     QCOMPARE(again.exitCode, 0);
-    QVERIFY2(again.err.startsWith("tarnel: no backup: ") && again.err.count('\n') == 1,
-             qPrintable(again.err));
+    QVERIFY2(again.errText().startsWith("tarnel: no backup: ") && again.errText().count('\n') == 1,
+             qPrintable(again.errText()));
     QVERIFY(QFile::exists(dir.filePath("back2.tnl")));
 }
 
@@ -237,7 +195,7 @@ void TestCliVerify::traceFile() {
     Settings form;
     cleanForm(form);
     const QString file = save(dir, form, "site.tnl");
-    Simulator sim;
+    SimulatorProcess sim(Tool);
     QVERIFY(sim.start({"--baud", "0"}));
     const QString trace = dir.filePath("write.trace");
     QCOMPARE(runTool({"write", file, "--port", sim.device(), "--clock", Clock, "--verify", "--trace", trace})
@@ -293,18 +251,18 @@ void TestCliVerify::checksBeforeWrite() {
     form.setText(setting.toStdString(), value.toStdString());
     const QString file = save(dir, form, "site.tnl");
     const QString memory = dir.filePath("dialer.mem");
-    Simulator sim;
+    SimulatorProcess sim(Tool);
     QVERIFY(sim.start({"--baud", "0", "--memory", memory}));
     QStringList args{"write", file, "--port", sim.device(), "--clock", Clock};
     if (strict)
         args << "--strict";
-    const Run run = runTool(args);
+    const ProcessRun run = runTool(args);
     QCOMPARE(run.exitCode, exitCode);
-    QCOMPARE(run.err.split('\n').first(), line);
+    QCOMPARE(run.errText().split('\n').first(), line);
     if (exitCode)
-        QVERIFY2(run.err.endsWith("Nothing was written.\n") ||
-                     run.err.endsWith("Nothing was written (--strict).\n"),
-                 qPrintable(run.err));
+        QVERIFY2(run.errText().endsWith("Nothing was written.\n") ||
+                     run.errText().endsWith("Nothing was written (--strict).\n"),
+                 qPrintable(run.errText()));
     QCOMPARE(backups(*m_backups).size(), exitCode ? 0 : 1); // nothing sent, nothing kept
 }
 

@@ -10,6 +10,7 @@
 #include "link/DemoPort.h"
 #include "link/TfNacitat.h"
 #include "link/TfOdoslat.h"
+#include "support/ProgrammerWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include <QtTest>
 
 using namespace tarnel;
+using namespace tarnel::test;
 
 namespace {
 
@@ -35,9 +37,7 @@ struct Messages {
 
 struct Programmer {
     Programmer() {
-        window.fOdoslat = new TfOdoslat(&window);
-        window.fNacitat = new TfNacitat(&window);
-        window.show();
+        showWithTransferDialogs(window);
         window.comboPort->addItem(QString::fromLatin1(DemoPortName));
         window.comboPort->setCurrentIndex(window.comboPort->count() - 1);
     }

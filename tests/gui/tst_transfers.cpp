@@ -9,6 +9,7 @@
 #include "link/PortStore.h"
 #include "link/TfNacitat.h"
 #include "link/TfOdoslat.h"
+#include "support/ProgrammerWindow.h"
 #include "support/PtyPair.h"
 #include "support/RandomForm.h"
 
@@ -33,11 +34,7 @@ namespace {
 
 // The main window with its two dialogs, as the start-up makes them, on the demo dialer.
 struct Programmer {
-    Programmer() {
-        window.fOdoslat = new TfOdoslat(&window);
-        window.fNacitat = new TfNacitat(&window);
-        window.show();
-    }
+    Programmer() { showWithTransferDialogs(window); }
     bool choose(const QString& name) {
         int index = window.comboPort->findText(name);
         if (index < 0) {
@@ -50,19 +47,7 @@ struct Programmer {
     // Presses a button whose handler runs a modal dialog; a transfer that never ends is closed
     // after `guardMs` so the test fails instead of hanging.
     void press(QPushButton* button, int guardMs = 30000) {
-        bool guarded = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            guarded = true;
-            for (ProgressDialog* d : {static_cast<ProgressDialog*>(window.fOdoslat),
-                                      static_cast<ProgressDialog*>(window.fNacitat)})
-                if (d->isVisible())
-                    d->done(QDialog::Rejected);
-        });
-        guard.start(guardMs);
-        QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY2(!guarded, "the transfer did not end by itself");
+        QVERIFY2(!pressGuarded(window, button, guardMs), "the transfer did not end by itself");
     }
     TfHlavny window;
 };

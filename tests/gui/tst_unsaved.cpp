@@ -10,6 +10,7 @@
 #include "link/PortStore.h"
 #include "link/TfNacitat.h"
 #include "link/TfOdoslat.h"
+#include "support/ProgrammerWindow.h"
 #include "support/PtyPair.h"
 
 #include <QComboBox>
@@ -43,11 +44,7 @@ void writeFile(const QString& path, const QByteArray& data) {
 
 // The main window with its two dialogs, as the start-up makes them.
 struct Programmer {
-    Programmer() {
-        window.fOdoslat = new TfOdoslat(&window);
-        window.fNacitat = new TfNacitat(&window);
-        window.show();
-    }
+    Programmer() { showWithTransferDialogs(window); }
     void choose(const QString& name) {
         int index = window.comboPort->findText(name);
         if (index < 0) {
@@ -58,18 +55,7 @@ struct Programmer {
     }
     // Presses a button whose handler may run a modal transfer dialog; one that does not end by
     // itself is closed after guardMs.
-    void press(QPushButton* button, int guardMs = 30000) {
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            for (ProgressDialog* d : {static_cast<ProgressDialog*>(window.fOdoslat),
-                                      static_cast<ProgressDialog*>(window.fNacitat)})
-                if (d->isVisible())
-                    d->done(QDialog::Rejected);
-        });
-        guard.start(guardMs);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
+    void press(QPushButton* button, int guardMs = 30000) { pressGuarded(window, button, guardMs); }
     QString title() {
         QCoreApplication::processEvents(); // the mark follows model changes from the event loop
         return window.windowTitle();

@@ -12,6 +12,7 @@
 #include "link/PortList.h"
 #include "link/TfNacitat.h"
 #include "link/TfOdoslat.h"
+#include "support/ProgrammerWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include <memory>
 
 using namespace tarnel;
+using namespace tarnel::test;
 
 namespace {
 
@@ -32,27 +34,13 @@ using Answer = TransferFlow::Answer;
 
 struct Programmer {
     Programmer() {
-        window.fOdoslat = new TfOdoslat(&window);
-        window.fNacitat = new TfNacitat(&window);
-        window.show();
+        showWithTransferDialogs(window);
         window.activateWindow();
         active = QTest::qWaitForWindowActive(&window);
         window.comboPort->setCurrentIndex(window.comboPort->findText(DemoPortName));
     }
     void press(QPushButton* button) {
-        bool guarded = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            guarded = true;
-            for (ProgressDialog* d : {static_cast<ProgressDialog*>(window.fOdoslat),
-                                      static_cast<ProgressDialog*>(window.fNacitat)})
-                if (d->isVisible())
-                    d->done(QDialog::Rejected);
-        });
-        guard.start(30000);
-        QTest::mouseClick(button, Qt::LeftButton);
-        QVERIFY2(!guarded, "the transfer did not end by itself");
+        QVERIFY2(!pressGuarded(window, button), "the transfer did not end by itself");
     }
     TfHlavny window;
     bool active = false;

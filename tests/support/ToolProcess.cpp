@@ -1,8 +1,17 @@
 #include "support/ToolProcess.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <csignal>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace tarnel::test {
 
@@ -20,6 +29,96 @@ ProcessRun runProcess(const QString& program, const QStringList& args, int timeo
     run.out = p.readAllStandardOutput();
     run.err = p.readAllStandardError();
     if (!run.finished)
+        run.err += "\n(did not finish in time)";
+    return run;
+}
+
+namespace {
+
+// The test's environment with CHANGES applied (see RunOptions::environment).
+std::vector<QByteArray> changedEnvironment(const QList<QByteArray>& changes) {
+    std::vector<QByteArray> env;
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    for (const QByteArray& change : changes) {
+        const QByteArray name = change.left(change.indexOf('=')) + '=';
+        std::erase_if(env, [&](const QByteArray& e) { return e.startsWith(name); });
+        if (change.contains('='))
+            env.push_back(change);
+    }
+    return env;
+}
+
+std::vector<char*> pointers(std::vector<QByteArray>& strings) {
+    std::vector<char*> p;
+    for (QByteArray& s : strings)
+        p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+}
+
+QByteArray readBack(std::FILE* file) {
+    QByteArray bytes;
+    if (!file)
+        return bytes;
+    std::rewind(file);
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, static_cast<qsizetype>(n));
+    std::fclose(file);
+    return bytes;
+}
+
+} // namespace
+
+ProcessRun runProcessBytes(const QByteArray& program, const QList<QByteArray>& args,
+                           const RunOptions& options) {
+    // fork and exec rather than QProcess: only so can stderr be any descriptor and the arguments
+    // bytes that are not text in the test's encoding.
+    ProcessRun run;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    std::vector<QByteArray> argBytes{program};
+    argBytes.insert(argBytes.end(), args.begin(), args.end());
+    std::vector<QByteArray> envBytes = changedEnvironment(options.environment);
+    std::vector<char*> argv = pointers(argBytes);
+    std::vector<char*> envp = pointers(envBytes);
+    const pid_t pid = out && err ? ::fork() : -1;
+    if (pid == 0) {
+        ::dup2(::fileno(out), 1);
+        ::dup2(options.stderrFd >= 0 ? options.stderrFd : ::fileno(err), 2);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (pid > 0 && !run.finished) {
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid || ended < 0) {
+            run.finished = ended == pid;
+            break;
+        }
+        if (clock.elapsed() > options.timeoutMs) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        if (options.whileRunning)
+            options.whileRunning();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (options.whileRunning)
+        options.whileRunning();
+    run.crashed = pid > 0 && WIFSIGNALED(status);
+    run.exitCode = run.finished && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = readBack(out);
+    run.err = readBack(err);
+    if (pid <= 0)
+        run.err += "\n(could not start)";
+    else if (!run.finished)
         run.err += "\n(did not finish in time)";
     return run;
 }
@@ -43,6 +142,9 @@ bool SimulatorProcess::start(const QStringList& args) {
 }
 
 int SimulatorProcess::stop() {
+    // Not running: no process id to signal (0 would signal the test's whole process group).
+    if (m_process.state() == QProcess::NotRunning)
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
     if (!m_process.waitForFinished(10000))
         return -1;

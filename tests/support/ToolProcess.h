@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tarnel::test {
 
 struct ProcessRun {
@@ -21,6 +23,22 @@ struct ProcessRun {
 
 // Runs PROGRAM with ARGS to its end, or kills it after TIMEOUTMS.
 ProcessRun runProcess(const QString& program, const QStringList& args, int timeoutMs = 120000);
+
+// What runProcessBytes can do beyond runProcess.
+struct RunOptions {
+    // Changes to the test's environment: "NAME=VALUE" sets NAME, "NAME" alone removes it.
+    QList<QByteArray> environment;
+    // The child's stderr goes to this descriptor (e.g. a pseudo-terminal) instead of into err.
+    int stderrFd = -1;
+    // Called over and over while the child runs, and once after it ended (e.g. to drain a terminal).
+    std::function<void()> whileRunning;
+    int timeoutMs = 120000;
+};
+
+// Runs PROGRAM with ARGS as bytes (a value in any encoding, not passed through QString), with what
+// OPTIONS asks for; killed after options.timeoutMs.
+ProcessRun runProcessBytes(const QByteArray& program, const QList<QByteArray>& args,
+                           const RunOptions& options = {});
 
 // `TOOL sim ARGS` in its own process; the programmer under test opens device(), the pseudo-terminal
 // the simulator names on its first line of output.
