@@ -8,6 +8,7 @@
 #include "image/ImageBuilder.h"
 #include "image/Verify.h"
 #include "image/WriteChecks.h"
+#include "link/PortStore.h"
 #include "link/TfNacitat.h"
 #include "link/TfOdoslat.h"
 
@@ -54,15 +55,7 @@ QString buttonText(TransferFlow::Answer answer) {
 const QString VerifyKey = QStringLiteral("VerifyAfterSending");
 
 std::unique_ptr<QSettings> preferences() {
-    const QString file = qEnvironmentVariable("TARNEL_PORT_SETTINGS");
-    if (!file.isEmpty())
-        return std::make_unique<QSettings>(file, QSettings::IniFormat);
-#ifdef Q_OS_WIN
-    return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\Quillon"),
-                                       QSettings::NativeFormat);
-#else
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillon"));
-#endif
+    return PortStore::userPreferences();
 }
 
 QString fromBytes(const std::string& text) {

@@ -69,6 +69,10 @@ void PortStore::setFileForTesting(const QString& path) {
     testFile() = path;
 }
 
+std::unique_ptr<QSettings> PortStore::userPreferences() {
+    return userSettings();
+}
+
 QString PortStore::location() {
     const QString file = overrideFile();
     if (!file.isEmpty())

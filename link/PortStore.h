@@ -6,7 +6,10 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class QSettings;
 
 namespace tarnel {
 
@@ -28,6 +31,10 @@ public:
 
     // Where the values are kept: the INI file or the registry key.
     static QString location();
+
+    // The user's own preferences of the programmer, beside the remembered port (the test file when
+    // one is set): for choices such as verify after sending.
+    static std::unique_ptr<QSettings> userPreferences();
 };
 
 } // namespace tarnel
