@@ -1,7 +1,7 @@
 #include "app/TfHlavny.h"
 
 #include "app/Dialogs.h"
-#include "app/DisplayText.h"
+#include "files/DisplayText.h"
 #include "app/InstallerTools.h"
 #include "app/NumberEdit.h"
 #include "app/PageControl.h"
@@ -9,17 +9,17 @@
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
 #include "app/TransferFlow.h"
-#include "app/form/Clear.h"
-#include "app/form/KeyFilters.h"
+#include "form/Clear.h"
+#include "form/KeyFilters.h"
 #include "files/FileCommands.h"
-#include "files/FileDialogs.h"
+#include "app/FileDialogs.h"
 #include "files/RecentFiles.h"
 #include "files/SaveFile.h"
 #include "image/ImageBuilder.h"
 #include "link/PortList.h"
 #include "link/PortStore.h"
-#include "link/TfNacitat.h"
-#include "link/TfOdoslat.h"
+#include "app/TfNacitat.h"
+#include "app/TfOdoslat.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

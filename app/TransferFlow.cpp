@@ -9,8 +9,8 @@
 #include "image/Verify.h"
 #include "image/WriteChecks.h"
 #include "link/PortStore.h"
-#include "link/TfNacitat.h"
-#include "link/TfOdoslat.h"
+#include "app/TfNacitat.h"
+#include "app/TfOdoslat.h"
 
 #include <QDir>
 #include <QFileDialog>

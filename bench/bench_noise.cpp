@@ -5,7 +5,7 @@
 //   bench_noise [RUNS=100] [BAUD=9600] [FAULT ...]   (faults as tarnel sim --fault names them)
 #include "image/ImageBuilder.h"
 #include "link/CliTransferHost.h"
-#include "link/DemoPort.h"
+#include "sim/DemoPort.h"
 #include "link/LinkSession.h"
 #include "sim/DialerSimulator.h"
 #include "support/RandomForm.h"

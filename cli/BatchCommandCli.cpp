@@ -3,13 +3,13 @@
 #include "cli/CliCommand.h"
 #include "cli/CliDialer.h"
 
-#include "app/form/FormCompare.h"
+#include "form/FormCompare.h"
 #include "files/FileCommands.h"
 #include "files/IniDocument.h"
 #include "files/SaveFile.h"
 #include "files/UnitsCsv.h"
 #include "image/ImageBuilder.h"
-#include "link/ComPort.h"
+#include "sim/ComPort.h"
 #include "link/ReadTransfer.h"
 
 #include <QDateTime>

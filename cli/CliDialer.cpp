@@ -1,7 +1,7 @@
 #include "cli/CliDialer.h"
 
 #include "link/CliTransferHost.h"
-#include "link/ComPort.h"
+#include "sim/ComPort.h"
 #include "link/LinkSession.h"
 
 #include <cmath>

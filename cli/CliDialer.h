@@ -2,7 +2,7 @@
 // the link session over it, as tarnel read and write set them up, in one call each.
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 #include "cli/CliCommand.h"
 #include "image/ImageBuilder.h"
 

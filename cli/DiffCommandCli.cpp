@@ -2,7 +2,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliDialer.h"
 
-#include "app/form/FormCompare.h"
+#include "form/FormCompare.h"
 #include "files/FileCommands.h"
 #include "files/IniDocument.h"
 #include "files/SaveFile.h"

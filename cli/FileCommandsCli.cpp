@@ -1,5 +1,5 @@
 // tarnel show, edit and image: the Open and Save commands of the window, for scripts.
-#include "app/form/FormCompare.h"
+#include "form/FormCompare.h"
 #include "cli/CliCommand.h"
 #include "cli/Terminal.h"
 

@@ -9,7 +9,7 @@
 #include "files/SaveFile.h"
 #include "image/ImageBuilder.h"
 #include "image/WriteChecks.h"
-#include "link/ComPort.h"
+#include "sim/ComPort.h"
 #include "link/LinkSession.h"
 #include "link/PortList.h"
 

@@ -8,7 +8,7 @@
 #include "files/SaveFile.h"
 #include "image/ImageBuilder.h"
 #include "image/Verify.h"
-#include "link/ComPort.h"
+#include "sim/ComPort.h"
 
 #include <charconv>
 #include <cmath>

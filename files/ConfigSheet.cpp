@@ -1,6 +1,6 @@
 #include "files/ConfigSheet.h"
 
-#include "app/DisplayText.h"
+#include "files/DisplayText.h"
 #include "files/SaveFile.h"
 
 #include <QBuffer>

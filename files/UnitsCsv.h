@@ -2,7 +2,7 @@
 // column per setting the unit has of its own (headed by the file key), over a template configuration.
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 #include "files/ListsCsv.h"
 
 #include <string>

@@ -3,8 +3,8 @@
 // Core: the window, the command line and a batch caller share it; the form itself is never touched.
 #pragma once
 
-#include "app/form/FormCompare.h"
-#include "app/form/Settings.h"
+#include "form/FormCompare.h"
+#include "form/Settings.h"
 #include "image/ConfigImage.h"
 
 #include <array>

@@ -12,7 +12,7 @@
 //   (the host's reportFailure has already shown it).
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 #include "image/ConfigImage.h"
 #include "image/FrameApplier.h"
 #include "image/ImageBuilder.h"

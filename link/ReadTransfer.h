@@ -7,7 +7,7 @@
 // machine (TransferMachine.h); LinkSession feeds it the received bytes. Gauge maximum: ReadGaugeMax.
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 #include "image/ConfigImage.h"
 #include "image/FrameApplier.h"
 #include "link/TransferMachine.h"

@@ -8,8 +8,8 @@ The rules, over every `#include` line:
   io    no Qt Widgets, Gui or Print Support header; no sheet, ui or tool file of ours
   sheet io + Qt Gui (the printed sheet): no Qt Widgets or Print Support header; no ui or tool file
   ui    no tool file of ours
-  A core or io file outside app/ includes nothing of app/ but app/form/, and app/form/ includes
-  nothing of ours outside app/form/ (it is the bottom of the program).
+  A core or io file outside app/ includes nothing of app/ but form/, and form/ includes
+  nothing of ours outside form/ (it is the bottom of the program).
 Also fails on a file of ours that no layer lists, and on a file that two layers list.
 """
 import pathlib
@@ -17,7 +17,11 @@ import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-FOLDERS = ["app", "app/form", "image", "link", "files", "sim", "cli"]
+FOLDERS = ["form", "image", "link", "files", "sim", "app", "cli"]
+# Each folder's height and the layers its files may be in.
+FOLDER_RANK = {"form": 0, "image": 1, "link": 2, "files": 2, "sim": 3, "app": 4, "cli": 4}
+FOLDER_LAYERS = {"form": {"core"}, "image": {"core"}, "link": {"core", "io"}, "files": {"core", "io", "sheet"},
+                 "sim": {"core", "io"}, "app": {"ui", "tool"}, "cli": {"tool"}}
 RANK = {"core": 0, "io": 1, "sheet": 2, "ui": 3, "tool": 4}
 # Qt modules each layer may not use (the core may use none).
 FORBIDDEN_QT = {"io": {"QtWidgets", "QtGui", "QtPrintSupport", "QtOpenGLWidgets"},
@@ -88,6 +92,9 @@ def main():
             problems.append(f"{path}: listed but missing")
             continue
         folder = path.rsplit("/", 1)[0]
+        if layer not in FOLDER_LAYERS[folder]:
+            problems.append(f"{path}: a {layer} file in {folder}/, which holds only "
+                            + ", ".join(sorted(FOLDER_LAYERS[folder])))
         for number, line in enumerate(source.read_text(errors="replace").splitlines(), 1):
             m = re.match(r'\s*#\s*include\s*([<"])([^>"]+)[>"]', line)
             if not m:
@@ -108,11 +115,10 @@ def main():
                 continue
             if RANK[target_layer] > RANK[layer]:
                 problems.append(f"{where}, a {target_layer} file")
-            if layer in ("core", "io") and not folder.startswith("app") and target.startswith("app/") \
-                    and not target.startswith("app/form/"):
-                problems.append(f"{where}: outside app/ only app/form/ may be included")
-            if folder == "app/form" and not target.startswith("app/form/"):
-                problems.append(f"{where}: app/form/ is the bottom and includes only itself")
+            target_folder = target.rsplit("/", 1)[0]
+            if target_folder != folder and FOLDER_RANK[target_folder] >= FOLDER_RANK[folder]:
+                relation = "beside" if FOLDER_RANK[target_folder] == FOLDER_RANK[folder] else "above"
+                problems.append(f"{where}: {target_folder}/ is {relation} {folder}/")
     if problems:
         print("Layer check failed:")
         for p in problems:

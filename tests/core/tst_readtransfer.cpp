@@ -1,7 +1,7 @@
 // The read transfer machine fed byte sequences and ticks: the handshake, frames whole and in
 // pieces, the 257 acknowledgements, Cancel, "Writing not complete!", and how a stuck transfer ends;
 // and a configuration written by the write machine comes back through the read machine.
-#include "app/form/Clear.h"
+#include "form/Clear.h"
 #include "link/LinkSession.h"
 #include "support/ByteScript.h"
 #include "support/FakeSerialPort.h"

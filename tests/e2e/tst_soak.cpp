@@ -14,7 +14,7 @@
 #include "image/FrameApplier.h"
 #include "image/ImageBuilder.h"
 #include "link/CliTransferHost.h"
-#include "link/DemoPort.h"
+#include "sim/DemoPort.h"
 #include "link/LinkSession.h"
 #include "link/QtSerialPort.h"
 #include "sim/DialerSimulator.h"

@@ -3,7 +3,7 @@
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
 #include "app/TfHlavny.h"
-#include "files/FileDialogs.h"
+#include "app/FileDialogs.h"
 #include "files/SaveFile.h"
 #include "support/ToolProcess.h"
 

@@ -7,9 +7,9 @@
 #include "app/TfHlavny.h"
 #include "app/TransferFlow.h"
 #include "files/SaveFile.h"
-#include "link/DemoPort.h"
-#include "link/TfNacitat.h"
-#include "link/TfOdoslat.h"
+#include "sim/DemoPort.h"
+#include "app/TfNacitat.h"
+#include "app/TfOdoslat.h"
 #include "support/ProgrammerWindow.h"
 
 #include <QApplication>

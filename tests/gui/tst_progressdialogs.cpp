@@ -1,7 +1,7 @@
 // The two transfer dialogs' look at start-up, and their place over the main window.
 #include "app/TfHlavny.h"
-#include "link/TfNacitat.h"
-#include "link/TfOdoslat.h"
+#include "app/TfNacitat.h"
+#include "app/TfOdoslat.h"
 
 #include <QApplication>
 #include <QLabel>

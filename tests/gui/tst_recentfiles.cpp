@@ -2,7 +2,7 @@
 // offered from the Open button's right-click menu (a missing one greyed), offscreen.
 #include "app/Dialogs.h"
 #include "app/TfHlavny.h"
-#include "files/FileDialogs.h"
+#include "app/FileDialogs.h"
 #include "files/RecentFiles.h"
 #include "link/PortStore.h"
 

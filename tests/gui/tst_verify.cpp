@@ -4,14 +4,14 @@
 #include "app/Dialogs.h"
 #include "app/TfHlavny.h"
 #include "app/TransferFlow.h"
-#include "app/form/FormCompare.h"
+#include "form/FormCompare.h"
 #include "files/Backups.h"
 #include "files/FileCommands.h"
 #include "image/Verify.h"
-#include "link/DemoPort.h"
+#include "sim/DemoPort.h"
 #include "link/PortList.h"
-#include "link/TfNacitat.h"
-#include "link/TfOdoslat.h"
+#include "app/TfNacitat.h"
+#include "app/TfOdoslat.h"
 #include "support/ProgrammerWindow.h"
 
 #include <QCheckBox>

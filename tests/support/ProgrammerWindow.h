@@ -4,9 +4,9 @@
 #pragma once
 
 #include "app/TfHlavny.h"
-#include "link/ProgressDialog.h"
-#include "link/TfNacitat.h"
-#include "link/TfOdoslat.h"
+#include "app/ProgressDialog.h"
+#include "app/TfNacitat.h"
+#include "app/TfOdoslat.h"
 
 #include <QPushButton>
 #include <QTimer>

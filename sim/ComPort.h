@@ -2,7 +2,7 @@
 // in-process simulated dialer, under any other name the device of that name.
 #pragma once
 
-#include "link/DemoPort.h"
+#include "sim/DemoPort.h"
 #include "link/QtSerialPort.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "app/form/SettingsInventory.h"
+#include "form/SettingsInventory.h"
 
 #include <unordered_map>
 

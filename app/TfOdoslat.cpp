@@ -1,4 +1,4 @@
-#include "link/TfOdoslat.h"
+#include "app/TfOdoslat.h"
 
 #include <QHideEvent>
 #include <QProgressBar>

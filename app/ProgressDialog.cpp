@@ -1,4 +1,4 @@
-#include "link/ProgressDialog.h"
+#include "app/ProgressDialog.h"
 
 #include "app/Dialogs.h"
 #include "link/TransferMachine.h"

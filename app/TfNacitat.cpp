@@ -1,4 +1,4 @@
-#include "link/TfNacitat.h"
+#include "app/TfNacitat.h"
 
 #include <QHideEvent>
 #include <QProgressBar>
