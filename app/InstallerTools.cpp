@@ -1,14 +1,14 @@
 #include "app/InstallerTools.h"
 
 #include "app/Dialogs.h"
-#include "files/DisplayText.h"
+#include "app/FileDialogs.h"
 #include "app/NumberEdit.h"
 #include "app/TfHlavny.h"
+#include "app/TfNacitat.h"
 #include "files/ConfigSheet.h"
-#include "app/FileDialogs.h"
+#include "files/DisplayText.h"
 #include "files/ListsCsv.h"
 #include "files/SaveFile.h"
-#include "app/TfNacitat.h"
 
 #include <QComboBox>
 #include <QDate>

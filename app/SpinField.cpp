@@ -1,7 +1,7 @@
 #include "app/SpinField.h"
 
-#include "files/DisplayText.h"
 #include "app/TypedKey.h"
+#include "files/DisplayText.h"
 #include "form/SpinText.h"
 #include "form/WholeNumber.h"
 

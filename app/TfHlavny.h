@@ -7,9 +7,9 @@
 #include "form/FormSnapshot.h"
 #include "form/Settings.h"
 #include "image/ConfigImage.h"
-#include "sim/ComPort.h"
 #include "link/LinkSession.h"
 #include "link/PortChoice.h"
+#include "sim/ComPort.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -2,6 +2,8 @@
 
 #include "app/Dialogs.h"
 #include "app/PageControl.h"
+#include "app/TfNacitat.h"
+#include "app/TfOdoslat.h"
 #include "files/Backups.h"
 #include "files/FileCommands.h"
 #include "files/SaveFile.h"
@@ -9,8 +11,6 @@
 #include "image/Verify.h"
 #include "image/WriteChecks.h"
 #include "link/PortStore.h"
-#include "app/TfNacitat.h"
-#include "app/TfOdoslat.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -5,8 +5,8 @@
 //   bench_noise [RUNS=100] [BAUD=9600] [FAULT ...]   (faults as tarnel sim --fault names them)
 #include "image/ImageBuilder.h"
 #include "link/CliTransferHost.h"
-#include "sim/DemoPort.h"
 #include "link/LinkSession.h"
+#include "sim/DemoPort.h"
 #include "sim/DialerSimulator.h"
 #include "support/RandomForm.h"
 

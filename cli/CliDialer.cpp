@@ -1,8 +1,8 @@
 #include "cli/CliDialer.h"
 
 #include "link/CliTransferHost.h"
-#include "sim/ComPort.h"
 #include "link/LinkSession.h"
+#include "sim/ComPort.h"
 
 #include <cmath>
 

@@ -9,9 +9,9 @@
 #include "files/SaveFile.h"
 #include "image/ImageBuilder.h"
 #include "image/WriteChecks.h"
-#include "sim/ComPort.h"
 #include "link/LinkSession.h"
 #include "link/PortList.h"
+#include "sim/ComPort.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,8 +2,8 @@
 // in-process simulated dialer, under any other name the device of that name.
 #pragma once
 
-#include "sim/DemoPort.h"
 #include "link/QtSerialPort.h"
+#include "sim/DemoPort.h"
 
 #include <memory>
 

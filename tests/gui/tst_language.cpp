@@ -4,10 +4,10 @@
 #include "app/Language.h"
 #include "app/PageControl.h"
 #include "app/TfHlavny.h"
-#include "form/Settings.h"
-#include "form/SettingsInventory.h"
 #include "app/TfNacitat.h"
 #include "app/TfOdoslat.h"
+#include "form/Settings.h"
+#include "form/SettingsInventory.h"
 
 #include <QGroupBox>
 #include <QLabel>

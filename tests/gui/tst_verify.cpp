@@ -3,15 +3,15 @@
 // dialer (unpaced), with the boxes and file choices answered by the test.
 #include "app/Dialogs.h"
 #include "app/TfHlavny.h"
-#include "app/TransferFlow.h"
-#include "form/FormCompare.h"
-#include "files/Backups.h"
-#include "files/FileCommands.h"
-#include "image/Verify.h"
-#include "sim/DemoPort.h"
-#include "link/PortList.h"
 #include "app/TfNacitat.h"
 #include "app/TfOdoslat.h"
+#include "app/TransferFlow.h"
+#include "files/Backups.h"
+#include "files/FileCommands.h"
+#include "form/FormCompare.h"
+#include "image/Verify.h"
+#include "link/PortList.h"
+#include "sim/DemoPort.h"
 #include "support/ProgrammerWindow.h"
 
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 // that only the widget tests, which link tarnel_ui, need the window.
 #pragma once
 
-#include "app/TfHlavny.h"
 #include "app/ProgressDialog.h"
+#include "app/TfHlavny.h"
 #include "app/TfNacitat.h"
 #include "app/TfOdoslat.h"
 
