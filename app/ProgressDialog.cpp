@@ -67,7 +67,7 @@ protected:
 
 } // namespace
 
-ProgressDialog::ProgressDialog(const QString& caption, int pollIntervalMs, QWidget* parent)
+ProgressDialog::ProgressDialog(const QString& caption, QWidget* parent)
     : QDialog(parent, dialogFlags()) {
     setWindowTitle(caption);
     setModal(true);
@@ -133,7 +133,6 @@ ProgressDialog::ProgressDialog(const QString& caption, int pollIntervalMs, QWidg
 
     timerStart = new QTimer(this);
     timerStart->setObjectName(QStringLiteral("timerStart"));
-    timerStart->setInterval(pollIntervalMs);
     // The poll ticks pace the dialer's handshake window; a coarse timer would stretch it.
     timerStart->setTimerType(Qt::PreciseTimer);
 
@@ -153,6 +152,14 @@ ProgressDialog::ProgressDialog(const QString& caption, int pollIntervalMs, QWidg
         if (m_machine)
             m_machine->quietTimedOut();
     });
+}
+
+void ProgressDialog::setMachine(TransferMachine* machine) {
+    m_machine = machine;
+    if (!machine)
+        return;
+    Gauge1->setMaximum(machine->gaugeMax());
+    timerStart->setInterval(machine->pollIntervalMs());
 }
 
 void ProgressDialog::reject() {
@@ -216,6 +223,10 @@ void ProgressDialog::setStatus(const std::string& text) {
     Label1->setText(statusText(text.c_str()));
 }
 
+void ProgressDialog::setGaugeMax(int max) {
+    Gauge1->setMaximum(max);
+}
+
 void ProgressDialog::setGauge(int value) {
     Gauge1->setValue(value);
 }
@@ -224,8 +235,8 @@ void ProgressDialog::setCancelVisible(bool visible) {
     btnStorno->setVisible(visible);
 }
 
-void ProgressDialog::startPollTimer() {
-    timerStart->start();
+void ProgressDialog::startPollTimer(int intervalMs) {
+    timerStart->start(intervalMs);
 }
 
 void ProgressDialog::stopPollTimer() {

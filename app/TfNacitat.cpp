@@ -9,7 +9,7 @@
 namespace tarnel {
 
 TfNacitat::TfNacitat(QWidget* parent)
-    : ProgressDialog(tr("Read data from dialer"), ReadPollIntervalMs, parent) {
+    : ProgressDialog(tr("Read data from dialer"), parent) {
     setObjectName(QStringLiteral("fNacitat"));
     connect(timerStart, &QTimer::timeout, this, &TfNacitat::timerStartTimer);
     connect(btnStorno, &QPushButton::clicked, this, &TfNacitat::btnStornoClick);
@@ -17,7 +17,6 @@ TfNacitat::TfNacitat(QWidget* parent)
 }
 
 void TfNacitat::FormCreate() {
-    Gauge1->setMaximum(ReadGaugeMax);
     Gauge1->setValue(0);
 }
 

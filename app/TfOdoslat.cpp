@@ -9,7 +9,7 @@
 namespace tarnel {
 
 TfOdoslat::TfOdoslat(QWidget* parent)
-    : ProgressDialog(tr("Send data to dialer"), WritePollIntervalMs, parent) {
+    : ProgressDialog(tr("Send data to dialer"), parent) {
     setObjectName(QStringLiteral("fOdoslat"));
     connect(timerStart, &QTimer::timeout, this, &TfOdoslat::timerStartTimer);
     connect(btnStorno, &QPushButton::clicked, this, &TfOdoslat::btnStornoClick);
@@ -17,7 +17,6 @@ TfOdoslat::TfOdoslat(QWidget* parent)
 }
 
 void TfOdoslat::FormCreate() {
-    Gauge1->setMaximum(WriteGaugeMax);
     Gauge1->setValue(0);
 }
 

@@ -70,8 +70,6 @@ int main(int argc, char** argv) {
             continue;
         }
         CliTransferHost::Options host;
-        host.pollIntervalMs = WritePollIntervalMs;
-        host.gaugeMax = WriteGaugeMax;
         host.handshakeWaitMs = 10000;
         host.portName = DemoPortName;
         CliTransferHost view(link.writeTransfer(), host);

@@ -179,8 +179,6 @@ Figures runTransfer(LinkSession& link, TimedPort& port, PacedDialer& dialer, con
         return f;
     }
     CliTransferHost::Options options;
-    options.pollIntervalMs = write ? WritePollIntervalMs : ReadPollIntervalMs;
-    options.gaugeMax = write ? WriteGaugeMax : ReadGaugeMax;
     options.handshakeWaitMs = 10000;
     options.portName = device;
     TransferMachine& machine =

@@ -50,11 +50,8 @@ struct CliLink {
         return port.open(name); // closes first
     }
 
-    TransferOutcome run(TransferMachine& machine, int pollMs, int gaugeMax, double waitSeconds,
-                        std::string& message) {
+    TransferOutcome run(TransferMachine& machine, double waitSeconds, std::string& message) {
         CliTransferHost::Options options;
-        options.pollIntervalMs = pollMs;
-        options.gaugeMax = gaugeMax;
         options.handshakeWaitMs = static_cast<int>(std::lround(waitSeconds * 1000));
         options.portName = name;
         options.progress = stderrIsTerminal();
@@ -111,7 +108,7 @@ int runWrite(const CliCommand& command, const CliArgs& args) {
         return cliFailure(*error);
     std::string message;
     const TransferOutcome outcome =
-        cli.run(cli.link.writeTransfer(), WritePollIntervalMs, WriteGaugeMax, parsed.waitSeconds, message);
+        cli.run(cli.link.writeTransfer(), parsed.waitSeconds, message);
     const bool verify = args.isSet("verify");
     cliTrace(cli.link, trace, verify && outcome == TransferOutcome::Completed ? QString() : parsed.trace);
     if (outcome != TransferOutcome::Completed)
@@ -144,7 +141,7 @@ int runRead(const CliCommand& command, const CliArgs& args) {
         return cliFailure(*error);
     std::string message;
     const TransferOutcome outcome =
-        cli.run(cli.link.readTransfer(), ReadPollIntervalMs, ReadGaugeMax, parsed.waitSeconds, message);
+        cli.run(cli.link.readTransfer(), parsed.waitSeconds, message);
     std::string trace;
     cliTrace(cli.link, trace, parsed.trace);
     // A read that did not complete saves nothing: half a dialer is not a configuration.

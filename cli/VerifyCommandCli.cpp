@@ -24,8 +24,6 @@ int verifyDialer(LinkSession& link, const LinkSession::Reopen& reopen, const Con
     if (const auto error = link.startRead(reopen, &readBack))
         return cliFailure(*error);
     CliTransferHost::Options host;
-    host.pollIntervalMs = ReadPollIntervalMs;
-    host.gaugeMax = ReadGaugeMax;
     host.handshakeWaitMs = static_cast<int>(std::lround(options.waitSeconds * 1000));
     host.portName = options.portName;
     host.progress = ::isatty(STDERR_FILENO) == 1;

@@ -13,7 +13,6 @@ constexpr std::size_t MinBarWidth = 10;
 
 CliTransferHost::CliTransferHost(TransferMachine& machine, Options options)
     : m_machine(machine), m_options(std::move(options)) {
-    m_poll.setInterval(m_options.pollIntervalMs);
     m_poll.setTimerType(Qt::PreciseTimer);
     m_silence.setSingleShot(true);
     m_quiet.setSingleShot(true);
@@ -98,9 +97,9 @@ void CliTransferHost::handshakeWaitOver() {
 }
 
 void CliTransferHost::draw() {
-    if (!m_options.progress || m_options.gaugeMax <= 0)
+    if (!m_options.progress || m_gaugeMax <= 0)
         return;
-    const std::string line = progressLine(m_status, m_gauge, m_options.gaugeMax, m_options.columns);
+    const std::string line = progressLine(m_status, m_gauge, m_gaugeMax, m_options.columns);
     std::fprintf(stderr, "\r%s", line.c_str());
     std::fflush(stderr);
     m_drawn = true;

@@ -17,8 +17,6 @@ namespace tarnel {
 class CliTransferHost : public TransferHost {
 public:
     struct Options {
-        int pollIntervalMs = 0;  // WritePollIntervalMs or ReadPollIntervalMs
-        int gaugeMax = 0;        // WriteGaugeMax or ReadGaugeMax
         int handshakeWaitMs = 0; // give up when no handshake answer came within this
         std::string portName;    // for the message when it did not
         bool progress = false;   // draw the bar (stderr is a terminal)
@@ -42,9 +40,10 @@ public:
     const std::string& message() const { return m_message; }
 
     void setStatus(const std::string& text) override;
+    void setGaugeMax(int max) override { m_gaugeMax = max; }
     void setGauge(int value) override;
     void setCancelVisible(bool visible) override;
-    void startPollTimer() override { m_poll.start(); }
+    void startPollTimer(int intervalMs) override { m_poll.start(intervalMs); }
     void stopPollTimer() override { m_poll.stop(); }
     void startSilenceTimer(int ms) override { m_silence.start(ms); }
     void stopSilenceTimer() override { m_silence.stop(); }
@@ -70,6 +69,7 @@ private:
     std::string m_message;
     std::string m_status;
     int m_gauge = 0;
+    int m_gaugeMax = 0;
     bool m_drawn = false;
 };
 

@@ -2,9 +2,9 @@
 // acknowledge it, then take its 256 frames of 18 bytes, each applied to the settings by the frame
 // applier and acknowledged with 0x1F (`ACK`). 257 acknowledgements end it.
 //
-// Use: the read dialog (TfNacitat) owns timerStart (ReadPollIntervalMs) and silenceTimer and
-// forwards FormShow / timerStartTimer / FormHide / btnStornoClick / silenceTimedOut to this
-// machine (TransferMachine.h); LinkSession feeds it the received bytes. Gauge maximum: ReadGaugeMax.
+// Use: the read dialog (TfNacitat) runs timerStart and silenceTimer as this machine asks and
+// forwards FormShow / timerStartTimer / FormHide / btnStornoClick / silenceTimedOut to it
+// (TransferMachine.h); LinkSession feeds it the received bytes.
 #pragma once
 
 #include "form/Settings.h"
@@ -29,6 +29,9 @@ class ReadTransfer : public TransferMachine {
 public:
     ReadTransfer(LinkState& link, Settings& settings, FrameApplier& applier)
         : TransferMachine(link, ReadPollByte), m_settings(&settings), m_applier(applier) {}
+
+    int pollIntervalMs() const override { return ReadPollIntervalMs; }
+    int gaugeMax() const override { return ReadGaugeMax; }
 
     // The form the frames go into from the next frame on (LinkSession::startRead sets it).
     void setSettings(Settings& settings) { m_settings = &settings; }

@@ -19,12 +19,13 @@ public:
     virtual ~TransferHost() = default;
 
     virtual void setStatus(const std::string& text) = 0; // Label1
-    virtual void setGauge(int value) = 0;                // Gauge1's progress (maximum 251 or 257)
+    virtual void setGaugeMax(int max) = 0;               // Gauge1's maximum, set by FormShow (251 or 257)
+    virtual void setGauge(int value) = 0;                // Gauge1's progress
     virtual void setCancelVisible(bool visible) = 0;     // btnStorno; hidden once the handshake is answered
 
-    // timerStart: repeating, at the dialog's interval (WritePollIntervalMs, ReadPollIntervalMs); each
-    // tick calls the machine's timerStartTimer(). Started by FormShow, stopped at the handshake.
-    virtual void startPollTimer() = 0;
+    // timerStart: repeating, every intervalMs (the machine's pollIntervalMs()); each tick calls the
+    // machine's timerStartTimer(). Started by FormShow, stopped at the handshake.
+    virtual void startPollTimer(int intervalMs) = 0;
     virtual void stopPollTimer() = 0;
 
     // silenceTimer: single shot; its expiry calls the machine's silenceTimedOut(). start restarts

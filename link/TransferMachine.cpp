@@ -10,8 +10,9 @@ void TransferMachine::FormShow(TransferHost& host) {
     m_host = &host;
     m_phase = TransferPhase::Polling;
     m_failure.reset();
-    host.startPollTimer();
+    host.startPollTimer(pollIntervalMs());
     host.setCancelVisible(true);
+    host.setGaugeMax(gaugeMax());
     host.setGauge(0);
     host.setStatus(WaitingText);
     m_link.RxText.clear();

@@ -38,7 +38,7 @@ public:
     // neither opens nor owns it; nullptr counts as a closed port (every write reports 0).
     void setPort(SerialPort* port) { m_port = port; }
 
-    // The dialog was shown: start timerStart, show Cancel, gauge 0, "Waiting for answer...", empty
+    // The dialog was shown: start timerStart at pollIntervalMs(), show Cancel, gauge 0 of gaugeMax(), "Waiting for answer...", empty
     // RxText, TransferStep 0. The host is used until FormHide.
     void FormShow(TransferHost& host);
     // A tick of timerStart: TransferStep 0, "Waiting for answer...", empty RxText, write the poll
@@ -63,6 +63,11 @@ public:
     // Run by the receive front end after it appended one event's bytes to RxText: this mode's rules,
     // then the silence timer restarts if the transfer phase goes on.
     void applyRules();
+
+    // The machine's own timing and scale, which its hosts carry out: the poll tick's interval and
+    // the gauge's maximum.
+    virtual int pollIntervalMs() const = 0;
+    virtual int gaugeMax() const = 0;
 
     TransferPhase phase() const { return m_phase; }
     bool isShown() const { return m_host != nullptr; }

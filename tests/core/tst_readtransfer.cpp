@@ -101,6 +101,8 @@ void TestReadTransfer::dialogShown() {
     QVERIFY(!rig.startError);
     QVERIFY(rig.link.state().ReadMode);
     QVERIFY(rig.host.pollRunning);
+    QCOMPARE(rig.host.pollIntervalMs, 250); // the machine sets the dialog's pace and scale
+    QCOMPARE(rig.host.gaugeMax, 257);
     QVERIFY(rig.host.cancelVisible);
     QCOMPARE(rig.host.gauge, 0);
     QCOMPARE(rig.host.status, std::string("Waiting for answer..."));

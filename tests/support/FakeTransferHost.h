@@ -16,9 +16,13 @@ public:
     explicit FakeTransferHost(TransferMachine& machine) : m_machine(machine) {}
 
     void setStatus(const std::string& text) override { status = text; }
+    void setGaugeMax(int max) override { gaugeMax = max; }
     void setGauge(int value) override { gauge = value; }
     void setCancelVisible(bool visible) override { cancelVisible = visible; }
-    void startPollTimer() override { pollRunning = true; }
+    void startPollTimer(int intervalMs) override {
+        pollRunning = true;
+        pollIntervalMs = intervalMs;
+    }
     void stopPollTimer() override { pollRunning = false; }
     void startSilenceTimer(int ms) override {
         silenceRunning = true;
@@ -39,7 +43,9 @@ public:
     }
 
     std::string status;
+    int gaugeMax = -1;
     int gauge = -1;
+    int pollIntervalMs = 0;
     bool cancelVisible = false;
     bool pollRunning = false;
     bool silenceRunning = false;
