@@ -67,8 +67,7 @@ protected:
 
 } // namespace
 
-ProgressDialog::ProgressDialog(const QString& caption, QWidget* parent)
-    : QDialog(parent, dialogFlags()) {
+ProgressDialog::ProgressDialog(const QString& caption, QWidget* parent) : QDialog(parent, dialogFlags()) {
     setWindowTitle(caption);
     setModal(true);
 

@@ -8,8 +8,7 @@
 
 namespace tarnel {
 
-TfNacitat::TfNacitat(QWidget* parent)
-    : ProgressDialog(tr("Read data from dialer"), parent) {
+TfNacitat::TfNacitat(QWidget* parent) : ProgressDialog(tr("Read data from dialer"), parent) {
     setObjectName(QStringLiteral("fNacitat"));
     connect(timerStart, &QTimer::timeout, this, &TfNacitat::timerStartTimer);
     connect(btnStorno, &QPushButton::clicked, this, &TfNacitat::btnStornoClick);

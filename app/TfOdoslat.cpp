@@ -8,8 +8,7 @@
 
 namespace tarnel {
 
-TfOdoslat::TfOdoslat(QWidget* parent)
-    : ProgressDialog(tr("Send data to dialer"), parent) {
+TfOdoslat::TfOdoslat(QWidget* parent) : ProgressDialog(tr("Send data to dialer"), parent) {
     setObjectName(QStringLiteral("fOdoslat"));
     connect(timerStart, &QTimer::timeout, this, &TfOdoslat::timerStartTimer);
     connect(btnStorno, &QPushButton::clicked, this, &TfOdoslat::btnStornoClick);

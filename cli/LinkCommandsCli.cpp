@@ -107,8 +107,7 @@ int runWrite(const CliCommand& command, const CliArgs& args) {
     if (const auto error = cli.link.startWrite([&cli] { return cli.reopen(); }, now))
         return cliFailure(*error);
     std::string message;
-    const TransferOutcome outcome =
-        cli.run(cli.link.writeTransfer(), parsed.waitSeconds, message);
+    const TransferOutcome outcome = cli.run(cli.link.writeTransfer(), parsed.waitSeconds, message);
     const bool verify = args.isSet("verify");
     cliTrace(cli.link, trace, verify && outcome == TransferOutcome::Completed ? QString() : parsed.trace);
     if (outcome != TransferOutcome::Completed)
@@ -140,8 +139,7 @@ int runRead(const CliCommand& command, const CliArgs& args) {
     if (const auto error = cli.link.startRead([&cli] { return cli.reopen(); }))
         return cliFailure(*error);
     std::string message;
-    const TransferOutcome outcome =
-        cli.run(cli.link.readTransfer(), parsed.waitSeconds, message);
+    const TransferOutcome outcome = cli.run(cli.link.readTransfer(), parsed.waitSeconds, message);
     std::string trace;
     cliTrace(cli.link, trace, parsed.trace);
     // A read that did not complete saves nothing: half a dialer is not a configuration.

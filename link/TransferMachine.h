@@ -38,8 +38,8 @@ public:
     // neither opens nor owns it; nullptr counts as a closed port (every write reports 0).
     void setPort(SerialPort* port) { m_port = port; }
 
-    // The dialog was shown: start timerStart at pollIntervalMs(), show Cancel, gauge 0 of gaugeMax(), "Waiting for answer...", empty
-    // RxText, TransferStep 0. The host is used until FormHide.
+    // The dialog was shown: start timerStart at pollIntervalMs(), show Cancel, gauge 0 of gaugeMax(),
+    // "Waiting for answer...", empty RxText, TransferStep 0. The host is used until FormHide.
     void FormShow(TransferHost& host);
     // A tick of timerStart: TransferStep 0, "Waiting for answer...", empty RxText, write the poll
     // byte; a count other than 1 stops the timer and shows "Writing not complete!". Ignored unless
