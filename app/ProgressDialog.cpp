@@ -195,6 +195,7 @@ void ProgressDialog::closeEvent(QCloseEvent* event) {
 
 void ProgressDialog::machineFormShow() {
     m_outcome.reset();
+    Label1->setToolTip(QString());
     if (m_machine)
         m_machine->FormShow(*this);
 }
@@ -256,6 +257,10 @@ void ProgressDialog::startQuietTimer(int ms) {
 
 void ProgressDialog::stopQuietTimer() {
     quietTimer->stop();
+}
+
+void ProgressDialog::showNotice(const std::string& text) {
+    Label1->setToolTip(statusText(text.c_str()));
 }
 
 void ProgressDialog::showWritingNotComplete() {

@@ -55,6 +55,7 @@ public:
     void stopSilenceTimer() override;
     void startQuietTimer(int ms) override;
     void stopQuietTimer() override;
+    void showNotice(const std::string& text) override; // also the status line's tool tip
     void showWritingNotComplete() override;
     void reportFailure(const std::string& message) override;
     void closeDialog(TransferOutcome outcome) override;

@@ -21,10 +21,6 @@ public:
         std::string portName;    // for the message when it did not
         bool progress = false;   // draw the bar (stderr is a terminal)
         int columns = 80;        // the terminal's width, which the bar's line fits
-        // > 0: when no handshake answer came within this, noticeText goes to stderr once and the
-        // polling goes on until handshakeWaitMs.
-        int noticeAfterMs = 0;
-        std::string noticeText;
     };
 
     // One drawing of the bar: the status, the bar and the count, filling columns - 1 characters
@@ -49,6 +45,7 @@ public:
     void stopSilenceTimer() override { m_silence.stop(); }
     void startQuietTimer(int ms) override { m_quiet.start(ms); }
     void stopQuietTimer() override { m_quiet.stop(); }
+    void showNotice(const std::string& text) override; // a line of its own on stderr
     void showWritingNotComplete() override;
     void reportFailure(const std::string& message) override { m_message = message; }
     void closeDialog(TransferOutcome outcome) override;
@@ -63,7 +60,6 @@ private:
     QTimer m_silence;
     QTimer m_quiet;
     QTimer m_wait;
-    QTimer m_notice;
     QEventLoop m_loop;
     std::optional<TransferOutcome> m_outcome;
     std::string m_message;

@@ -25,6 +25,13 @@ constexpr int ReadFrameCount = DialerMemorySize / 16;    // one frame for every 
 constexpr std::int32_t ReadEndStep = ReadFrameCount + 1; // the handshake and 256 frames
 constexpr int ReadGaugeMax = ReadEndStep;                // 257
 
+// A dialer that has just taken a write may need putting into programming mode again before it
+// answers a read; a read after a write says so after this long without an answer, and goes on
+// polling.
+constexpr int ProgrammingModeNoticeMs = 3000;
+inline constexpr const char* ProgrammingModeNotice =
+    "Put the dialer into programming mode again to check what it holds";
+
 class ReadTransfer : public TransferMachine {
 public:
     ReadTransfer(LinkState& link, Settings& settings, FrameApplier& applier)
@@ -32,6 +39,11 @@ public:
 
     int pollIntervalMs() const override { return ReadPollIntervalMs; }
     int gaugeMax() const override { return ReadGaugeMax; }
+
+    // true: the read follows a write (a verify), so a dialer that does not answer within
+    // ProgrammingModeNoticeMs gets the programming-mode notice (TransferHost::showNotice) and the
+    // status line says it while the polling goes on. Set until changed (LinkSession::startRead).
+    void setAfterWrite(bool afterWrite) { m_afterWrite = afterWrite; }
 
     // The form the frames go into from the next frame on (LinkSession::startRead sets it).
     void setSettings(Settings& settings) { m_settings = &settings; }
@@ -52,10 +64,12 @@ protected:
     //    shown transfer ends at once with a message.
     void rules() override;
     std::string position() const override;
+    std::string pollingStatus() override;
 
 private:
     Settings* m_settings;
     FrameApplier& m_applier;
+    bool m_afterWrite = false;
 };
 
 } // namespace tarnel

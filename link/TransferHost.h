@@ -40,6 +40,11 @@ public:
     virtual void startQuietTimer(int ms) { (void)ms; }
     virtual void stopQuietTimer() {}
 
+    // A notice for the user while the machine polls (ReadTransfer's programming-mode notice), given
+    // once; the status line says it too from then on. A dialog may add it as a tool tip, the command
+    // line prints it as a line of its own.
+    virtual void showNotice(const std::string& text) { (void)text; }
+
     // The message box owned by the dialog: text "Writing not complete!", caption "Error", error
     // icon, one OK button. It may run a nested event loop; the dialog stays open with Cancel.
     virtual void showWritingNotComplete() = 0;

@@ -10,6 +10,7 @@ void TransferMachine::FormShow(TransferHost& host) {
     m_host = &host;
     m_phase = TransferPhase::Polling;
     m_failure.reset();
+    m_pollTicks = 0;
     host.startPollTimer(pollIntervalMs());
     host.setCancelVisible(true);
     host.setGaugeMax(gaugeMax());
@@ -23,8 +24,9 @@ void TransferMachine::timerStartTimer() {
     // A tick that was already due when the timer stopped must not restart a running transfer.
     if (m_phase != TransferPhase::Polling || !m_host)
         return;
+    ++m_pollTicks;
     m_link.TransferStep = 0;
-    m_host->setStatus(WaitingText);
+    m_host->setStatus(pollingStatus());
     m_link.RxText.clear();
     m_link.TxFrame[0] = m_pollByte;
     const int written = writePort(m_link.TxFrame.data(), 1);
@@ -36,6 +38,10 @@ void TransferMachine::timerStartTimer() {
     m_host->stopPollTimer();
     // Last: the message box may run a nested event loop in which a late handshake arrives.
     m_host->showWritingNotComplete();
+}
+
+std::string TransferMachine::pollingStatus() {
+    return WaitingText;
 }
 
 void TransferMachine::FormHide() {

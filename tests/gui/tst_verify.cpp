@@ -187,14 +187,14 @@ void TestVerify::dialerAsleepAfterTheWrite() {
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
         if (p.window.fNacitat->isVisible() &&
-            p.window.fNacitat->Label1->text() == QString::fromUtf8(VerifyNoticeText)) {
+            p.window.fNacitat->Label1->text() == QString::fromUtf8(ProgrammingModeNotice)) {
             said = p.window.fNacitat->Label1->text();
             cancelShown = p.window.fNacitat->btnStorno->isVisible();
         }
     });
     look.start(100);
     p.press(p.window.btnOdoslat);
-    QCOMPARE(said, QString::fromUtf8(VerifyNoticeText));
+    QCOMPARE(said, QString::fromUtf8(ProgrammingModeNotice));
     QVERIFY(cancelShown);
     QCOMPARE(boxes.texts(), QStringList{"The dialer holds exactly this configuration."});
 }

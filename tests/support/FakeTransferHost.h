@@ -35,6 +35,7 @@ public:
         quietMs = ms;
     }
     void stopQuietTimer() override { quietRunning = false; }
+    void showNotice(const std::string& text) override { notices.push_back(text); }
     void showWritingNotComplete() override { ++writingNotComplete; }
     void reportFailure(const std::string& message) override { failures.push_back(message); }
     void closeDialog(TransferOutcome result) override {
@@ -54,6 +55,7 @@ public:
     bool quietRunning = false;
     int quietMs = 0;
     int writingNotComplete = 0;
+    std::vector<std::string> notices;
     std::vector<std::string> failures;
     std::vector<TransferOutcome> outcomes;
 
