@@ -1,8 +1,8 @@
 #include "app/TfHlavny.h"
 
-#include "app/Dialogs.h"
 #include "app/FileDialogs.h"
 #include "app/InstallerTools.h"
+#include "app/MessageBoxes.h"
 #include "app/NumberEdit.h"
 #include "app/PageControl.h"
 #include "app/PortCombo.h"
@@ -721,8 +721,17 @@ void TfHlavny::btnVycistitClick() {
     updateUnsavedMark();
 }
 
+QString TfHlavny::chooseConfigFile(bool save) {
+    // Each dialog starts with the name last chosen in it during this run.
+    QString& last = save ? m_lastSaveName : m_lastOpenName;
+    const QString name = FileDialogs::current().chooseFile(configFileRequest(this, save, last));
+    if (!name.isEmpty())
+        last = name;
+    return name;
+}
+
 void TfHlavny::btnUlozitClick() {
-    const QString name = FileDialogs::getSaveFileName(this);
+    const QString name = chooseConfigFile(true);
     if (name.isEmpty())
         return;
     saveFormTo(name);
@@ -731,7 +740,7 @@ void TfHlavny::btnUlozitClick() {
 void TfHlavny::btnOtvoritClick() {
     if (!maySetFormAside())
         return;
-    const QString name = FileDialogs::getOpenFileName(this);
+    const QString name = chooseConfigFile(false);
     if (name.isEmpty())
         return;
     openFile(name); // never fails; a missing file empties the form
@@ -824,18 +833,25 @@ bool TfHlavny::saveFormTo(const QString& path) {
 }
 
 bool TfHlavny::saveForm() {
-    const QString path = m_currentFile.isEmpty() ? FileDialogs::getSaveFileName(this) : m_currentFile;
+    const QString path = m_currentFile.isEmpty() ? chooseConfigFile(true) : m_currentFile;
     return !path.isEmpty() && saveFormTo(path);
 }
 
 bool TfHlavny::maySetFormAside() {
     if (!isFormModified())
         return true;
-    switch (Dialogs::ask(this, ApplicationTitle, tr("Save changes to %1?").arg(documentName()),
-                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
-    case QMessageBox::Save:
+    Message question;
+    question.parent = this;
+    question.icon = QMessageBox::Question;
+    question.caption = applicationTitle();
+    question.text = tr("Save changes to %1?").arg(documentName());
+    question.buttons = {Answer::Save, Answer::Discard, Answer::Cancel};
+    question.defaultAnswer = Answer::Save;
+    question.escapeAnswer = Answer::Cancel;
+    switch (ask(question)) {
+    case Answer::Save:
         return saveForm();
-    case QMessageBox::Discard:
+    case Answer::Discard:
         return true;
     default:
         return false;
@@ -944,8 +960,9 @@ void TfHlavny::portChosen(int index, bool fromList) {
         // Only a deliberate pick asks for a path; stepping past the entry goes back.
         std::optional<QString> path;
         if (fromList)
-            path = Dialogs::askText(this, QStringLiteral("Other port"),
-                                    QStringLiteral("Device path (for example /dev/ttyUSB0):"), QString());
+            path = MessageBoxes::current().askText(this, QStringLiteral("Other port"),
+                                                   QStringLiteral("Device path (for example /dev/ttyUSB0):"),
+                                                   QString());
         const QString device = path ? path->trimmed() : QString();
         if (device.isEmpty()) {
             selectPort(m_chosenPort);

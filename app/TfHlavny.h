@@ -79,6 +79,11 @@ public:
     // The start-up's FILE argument: like openFile, but a file that is missing or cannot be read
     // gives "Unable to read FILE" and leaves the form as it is.
     void openStartupFile(const QString& path);
+    // The names last chosen in the Open and the Save dialog during this run (the sheet's file name).
+    const QString& lastOpenFileName() const { return m_lastOpenName; }
+    const QString& lastSaveFileName() const { return m_lastSaveName; }
+    // What Send and Read do around their transfers; Compare reads the dialer through it too.
+    TransferFlow& transferFlow() { return *m_flow; }
     // The Open button's right-click menu (the Menu key too): the recent files, a missing one
     // greyed. Rebuilt from the stored list each time it is asked for.
     QMenu* recentFilesMenu();
@@ -143,6 +148,7 @@ private:
     // Asks "Save changes to NAME?" when the form differs from its file; false when the user
     // cancelled or the save failed.
     bool maySetFormAside();
+    QString chooseConfigFile(bool save);  // the Open or the Save dialog; empty when cancelled
     bool saveForm();                      // to the current file, or through the Save dialog
     bool saveFormTo(const QString& path); // reports a failure
     bool transferRunning() const;
@@ -176,6 +182,8 @@ private:
     QWidget* m_content = nullptr;                 // everything but the scroll area around it
     bool m_shownOnce = false;
     QString m_currentFile;
+    QString m_lastOpenName;
+    QString m_lastSaveName;
     FormSnapshot m_fileState; // the form as the current file holds it
     bool m_markPending = false;
     QMenu* m_recentMenu = nullptr;
