@@ -3,6 +3,7 @@
 #include "app/FileDialogs.h"
 #include "app/MessageBoxes.h"
 #include "app/NumberEdit.h"
+#include "app/PortCombo.h"
 #include "app/TfHlavny.h"
 #include "app/TfNacitat.h"
 #include "app/TransferFlow.h"
@@ -29,11 +30,6 @@ QString qs(const std::string& utf8) {
 }
 
 } // namespace
-
-// Built from the constructor of the main window, after its command row.
-void TfHlavny::buildInstallerTools() {
-    m_installer = new InstallerTools(*this);
-}
 
 InstallerTools::InstallerTools(TfHlavny& window) : QObject(&window), m_window(window) {
     // In the command row, between the port list and the five buttons (the window places it).
