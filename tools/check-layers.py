@@ -14,7 +14,9 @@ Also fails on a file of ours that no layer lists, and on a file that two layers 
 """
 import pathlib
 import re
+import shutil
 import sys
+import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FOLDERS = ["form", "image", "link", "files", "sim", "app", "cli"]
@@ -80,7 +82,8 @@ def layer_lists():
     return layers, problems
 
 
-def main():
+def check():
+    """The problems found in the tree at ROOT."""
     layers, problems = layer_lists()
     for folder in FOLDERS:
         for f in sorted((ROOT / folder).glob("*")):
@@ -119,12 +122,79 @@ def main():
             if target_folder != folder and FOLDER_RANK[target_folder] >= FOLDER_RANK[folder]:
                 relation = "beside" if FOLDER_RANK[target_folder] == FOLDER_RANK[folder] else "above"
                 problems.append(f"{where}: {target_folder}/ is {relation} {folder}/")
+    return problems, len(layers)
+
+
+# One planted mistake of each kind the check exists for: (file, line added, what the report must say).
+PLANTS = [
+    ("form/Clear.cpp", '#include "image/ConfigImage.h"', "image/ is above form/"),
+    ("image/Verify.cpp", '#include "link/LinkState.h"', "link/ is above image/"),
+    ("image/Verify.cpp", "#include <QString>", "core file includes QString"),
+    ("link/LinkState.h", '#include "files/IniDocument.h"', "files/ is beside link/"),
+    ("files/ListsCsv.cpp", '#include "link/LinkState.h"', "link/ is beside files/"),
+    ("link/PortList.cpp", '#include "sim/DemoPort.h"', "sim/ is above link/"),
+    ("files/Backups.cpp", '#include "app/Dialogs.h"', "a ui file"),
+    ("files/SaveFile.cpp", "#include <QWidget>", "io file includes QWidget"),
+    ("files/SaveFile.cpp", "#include <QtWidgets/QWidget>", "io file includes QtWidgets/QWidget"),
+    ("sim/DemoPort.cpp", '#include "app/Dialogs.h"', "app/ is above sim/"),
+    ("cli/main.cpp", '#include "app/TfHlavny.h"', "app/ is beside cli/"),
+]
+
+
+def selftest():
+    """Plants each mistake in a copy of the tree and fails unless the check reports it."""
+    global ROOT
+    real = ROOT
+    failed = 0
+    with tempfile.TemporaryDirectory() as scratch:
+        for folder in FOLDERS:
+            shutil.copytree(real / folder, pathlib.Path(scratch) / folder)
+        ROOT = pathlib.Path(scratch)
+        clean, _ = check()
+        if clean:
+            print("  the copy of the tree is not clean: " + clean[0])
+            failed += 1
+        for path, line, expected in PLANTS:
+            source = ROOT / path
+            original = source.read_text()
+            source.write_text(original + line + "\n")
+            problems, _ = check()
+            source.write_text(original)
+            if not any(expected in p for p in problems):
+                print(f"  planted {line!r} in {path}: not reported as {expected!r}")
+                failed += 1
+        # A file listed in a layer its folder may not hold, and a file in no layer.
+        cmake = ROOT / "link" / "CMakeLists.txt"
+        original = cmake.read_text()
+        cmake.write_text(original + "target_sources(tarnel_ui PRIVATE\n  Planted.h\n)\n")
+        (ROOT / "link" / "Planted.h").write_text("#pragma once\n")
+        problems, _ = check()
+        if not any("a ui file in link/" in p for p in problems):
+            print("  a ui file listed in link/: not reported")
+            failed += 1
+        cmake.write_text(original)
+        if not any("Planted.h: in no layer" in p for p in check()[0]):
+            print("  a file in no layer: not reported")
+            failed += 1
+    ROOT = real
+    count = len(PLANTS) + 2
+    if failed:
+        print(f"Layer check self-test: {failed} of {count} planted mistakes went unreported")
+        return 1
+    print(f"Layer check self-test: all {count} planted mistakes reported")
+    return 0
+
+
+def main():
+    if "--selftest" in sys.argv[1:]:
+        return selftest()
+    problems, files = check()
     if problems:
         print("Layer check failed:")
         for p in problems:
             print("  " + p)
         return 1
-    print(f"Layer check: {len(layers)} files, every include runs downward")
+    print(f"Layer check: {files} files, every include runs downward")
     return 0
 
 
