@@ -3,7 +3,7 @@
 #pragma once
 
 #include "link/DemoPort.h"
-#include "link/QtSerialPort.h"
+#include "link/DevicePort.h"
 
 #include <memory>
 
@@ -23,12 +23,12 @@ public:
     bool isDemo() const { return m_active == &m_demo; }
 
 private:
-    QtSerialPort m_device;
+    DevicePort m_device;
     DemoPort m_demo;
     SerialPort* m_active = &m_device;
 };
 
-// A port for one name, not yet opened: a DemoPort for DemoPortName, otherwise a QtSerialPort.
+// A port for one name, not yet opened: a DemoPort for DemoPortName, otherwise a DevicePort.
 std::unique_ptr<SerialPort> makePortFor(const std::string& name);
 
 } // namespace tarnel

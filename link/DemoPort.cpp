@@ -1,6 +1,6 @@
 #include "link/DemoPort.h"
 
-#include "link/QtSerialPort.h"
+#include "link/PortMessages.h"
 
 #include <chrono>
 #include <vector>
