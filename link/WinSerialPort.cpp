@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace tarnel {
 
 namespace {
@@ -102,11 +104,11 @@ std::optional<std::string> WinSerialPort::open(const std::string& name) {
         dcb.fAbortOnError = FALSE;
         ok = ::SetCommState(h, &dcb) != 0;
     }
-    // A read returns as soon as any byte is there, or empty after ReadWaitMs; a write may take
+    // A read ends when it has what it asked for, or after ReadWaitMs; a write may take
     // WriteTimeoutMs before the driver gives up on it.
     COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = MAXDWORD;
-    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+    timeouts.ReadIntervalTimeout = 0;
+    timeouts.ReadTotalTimeoutMultiplier = 0;
     timeouts.ReadTotalTimeoutConstant = ReadWaitMs;
     timeouts.WriteTotalTimeoutMultiplier = 0;
     timeouts.WriteTotalTimeoutConstant = WriteTimeoutMs;
@@ -131,38 +133,75 @@ std::optional<std::string> WinSerialPort::open(const std::string& name) {
     return std::nullopt;
 }
 
+namespace {
+
+// One overlapped read of up to n bytes; false when the port failed (error set) or stop was set.
+// got is 0 when the read timed out empty.
+bool readSome(HANDLE h, HANDLE readEvent, HANDLE stopEvent, char* into, DWORD n, DWORD& got, DWORD& error) {
+    OVERLAPPED ov{};
+    ov.hEvent = readEvent;
+    ::ResetEvent(readEvent);
+    got = 0;
+    error = 0;
+    if (!::ReadFile(h, into, n, nullptr, &ov)) {
+        error = ::GetLastError();
+        if (error != ERROR_IO_PENDING)
+            return false;
+        error = 0;
+        HANDLE waitFor[2] = {readEvent, stopEvent};
+        if (::WaitForMultipleObjects(2, waitFor, FALSE, INFINITE) != WAIT_OBJECT_0) {
+            ::CancelIoEx(h, &ov);
+            ::GetOverlappedResult(h, &ov, &got, TRUE);
+            return false;
+        }
+    }
+    if (!::GetOverlappedResult(h, &ov, &got, TRUE)) {
+        error = ::GetLastError();
+        // A read that timed out is an empty read, whichever way the driver reports it (Windows
+        // completes it with fewer bytes, Wine with a timeout status).
+        if (error == WAIT_TIMEOUT || error == ERROR_TIMEOUT || error == ERROR_SEM_TIMEOUT) {
+            error = 0;
+            return true;
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void WinSerialPort::readLoop(void* handle, void* stopEvent, unsigned generation) {
+    // One byte is waited for (the read ends when it came, or empty after ReadWaitMs), then whatever
+    // else the driver holds is taken at once, so an answer is handed on as soon as it is there.
+    // The documented "return at the first byte" timeouts (MAXDWORD, MAXDWORD, n) would do it in
+    // one read, but Wine keeps such a read waiting until its buffer is full
+    // (tests/wine/probes/readtimeouts.c).
     HANDLE h = handleOf(handle);
+    HANDLE stop = handleOf(stopEvent);
     HANDLE readEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     char buffer[QueueBytes];
     for (;;) {
-        OVERLAPPED ov{};
-        ov.hEvent = readEvent;
-        ::ResetEvent(readEvent);
         DWORD got = 0;
-        if (!::ReadFile(h, buffer, sizeof(buffer), nullptr, &ov)) {
-            const DWORD error = ::GetLastError();
-            if (error != ERROR_IO_PENDING) {
-                failed(generation, windowsErrorText(error));
-                break;
+        DWORD error = 0;
+        bool ok = readSome(h, readEvent, stop, buffer, 1, got, error);
+        if (ok && got == 1) {
+            DWORD errors = 0;
+            COMSTAT status{};
+            if (::ClearCommError(h, &errors, &status) && status.cbInQue > 0) {
+                DWORD more = 0;
+                ok = readSome(h, readEvent, stop, buffer + 1, std::min<DWORD>(status.cbInQue, QueueBytes - 1),
+                              more, error);
+                got += more;
             }
-            HANDLE waitFor[2] = {readEvent, handleOf(stopEvent)};
-            if (::WaitForMultipleObjects(2, waitFor, FALSE, INFINITE) != WAIT_OBJECT_0) {
-                ::CancelIoEx(h, &ov);
-                ::GetOverlappedResult(h, &ov, &got, TRUE);
-                break;
-            }
-        }
-        if (!::GetOverlappedResult(h, &ov, &got, TRUE)) {
-            const DWORD error = ::GetLastError();
-            if (::WaitForSingleObject(handleOf(stopEvent), 0) != WAIT_OBJECT_0)
-                failed(generation, windowsErrorText(error));
-            break;
         }
         if (got > 0)
             deliver(generation, std::string(buffer, got));
-        if (::WaitForSingleObject(handleOf(stopEvent), 0) == WAIT_OBJECT_0)
+        if (::WaitForSingleObject(stop, 0) == WAIT_OBJECT_0)
             break;
+        if (!ok) {
+            failed(generation, windowsErrorText(error));
+            break;
+        }
     }
     ::CloseHandle(readEvent);
 }

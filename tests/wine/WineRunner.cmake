@@ -37,5 +37,11 @@ add_custom_command(OUTPUT ${TARNEL_PTYSHIM}
           ${CMAKE_CURRENT_LIST_DIR}/ptyshim.c -ldl
   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/ptyshim.c VERBATIM)
 add_custom_target(tarnel_ptyshim ALL DEPENDS ${TARNEL_PTYSHIM})
+# tst_layout measures the window in the fonts the system has: Qt's offscreen platform on Windows
+# has none (it reads a fonts folder of Qt's own, which a Windows Qt does not have), so this test
+# runs on the windows platform, on the display the run gives Wine (Xvfb). The other widget tests
+# stay offscreen as on Linux: on the windows platform QFileDialog is the system's own dialog, which
+# holds no selection before it is shown (tst_filedialogs checks Qt's own).
+set(TARNEL_WINDOWS_PLATFORM_TESTS tst_layout)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/tests/wine/wine-run.sh)
 set(TARNEL_WINE_RUN ${CMAKE_BINARY_DIR}/tests/wine/wine-run.sh)
