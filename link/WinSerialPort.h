@@ -1,7 +1,8 @@
 // The serial port over a Windows COM device, straight on the Win32 API: the link's fixed line
 // settings in one SetCommState, a reader thread that waits on ReadFile alone (no WaitCommEvent, no
-// modem status calls, which some serial drivers and Wine serve badly), and the bytes handed to the
-// thread that owns the port, as QtSerialPort does on Linux.
+// modem status calls: a port without modem lines, such as Wine's pseudo-terminal, refuses those,
+// tests/wine/probes/modemlines.c), and the bytes handed to the thread that owns the port, as
+// QtSerialPort does on Linux.
 #pragma once
 
 #include "link/SerialPort.h"

@@ -1,12 +1,12 @@
 /* Wine probe: an overlapped WaitCommEvent on a port bound to an I/O completion port, as an
  * event-driven serial library waits for received bytes. The far side (run-probes.sh) writes a
  * byte every 200 ms.
- * 1. OVERLAPPED with a NULL event, completion looked for on the completion port: on Windows the
- *    wait completes with EV_RXCHAR once the byte is there. Under Wine 8.0 it never completes (the
- *    probe gives up after 3 s).
- * 2. The same wait with an event handle in the OVERLAPPED: completes under Wine too.
- * Hence the programmer's own Windows port reads with ReadFile in a thread of its own and never
- * waits on comm events. Usage: waitcommevent.exe COM7. Exit 0 when both completed. */
+ * 1. OVERLAPPED with a NULL event, completion looked for on the completion port.
+ * 2. The same wait with an event handle in the OVERLAPPED.
+ * On Windows both complete with EV_RXCHAR once the byte is there. A wait that hung here would hang
+ * such a library's reads; Wine 8.0 as packaged by Debian 12 completes both on a pseudo-terminal
+ * (run-probes.sh). The programmer's own port needs neither: it reads with ReadFile in a thread of
+ * its own. Usage: waitcommevent.exe COM7. Exit 0 when both completed within 3 s. */
 #include <stdio.h>
 #include <windows.h>
 
