@@ -5,6 +5,7 @@
 # 64-bit NSIS installer tarnel-VERSION-win64.exe. Prints each step and its time.
 #
 #   tools/build-windows.sh [--no-installer] [--qt-only]
+#   tools/build-windows.sh --has-qt     exit 0 when Qt for Windows is in the cache, 3 when not
 #
 # Environment: TARNEL_WINDOWS_CACHE (default ${XDG_CACHE_HOME:-~/.cache}/tarnel-windows) holds the Qt
 # build; BUILD_DIR (default build-windows) the project's; JOBS (default 8, or the core count if
@@ -15,11 +16,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 installer=1
 qt_only=0
+has_qt=0
 for arg in "$@"; do
     case $arg in
     --no-installer) installer=0 ;;
     --qt-only) qt_only=1 ;;
-    *) echo "usage: tools/build-windows.sh [--no-installer] [--qt-only]" >&2; exit 2 ;;
+    --has-qt) has_qt=1 ;;
+    *) echo "usage: tools/build-windows.sh [--no-installer] [--qt-only] [--has-qt]" >&2; exit 2 ;;
     esac
 done
 
@@ -33,14 +36,15 @@ mingw=x86_64-w64-mingw32-g++-posix
 
 started=$SECONDS
 step_started=$SECONDS
+quiet=$has_qt
 step() {
-    printf '== %s (after %d s)\n' "$1" $((SECONDS - started))
+    ((quiet)) || printf '== %s (after %d s)\n' "$1" $((SECONDS - started))
     step_started=$SECONDS
 }
-done_step() { printf '   done in %d s\n' $((SECONDS - step_started)); }
+done_step() { ((quiet)) || printf '   done in %d s\n' $((SECONDS - step_started)); }
 
 step "tools"
-"$root/tools/install-deps.sh"
+((has_qt)) || "$root/tools/install-deps.sh"
 command -v "$mingw" >/dev/null || { echo "build-windows: $mingw not found" >&2; exit 1; }
 host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)
 [[ $host_qt == "$qt_version" ]] || {
@@ -68,6 +72,10 @@ mingw_version=$("$mingw" -dumpversion)-$(dpkg-query -W -f='${Version}' g++-mingw
 key=$(printf '%s\n' "$qt_version" "$mingw_version" "${qt_configure[@]}" "$(sha256sum "$toolchain" | cut -c1-64)" |
     sha256sum | cut -c1-16)
 qt_prefix=$cache/qt-$key
+if ((has_qt)); then
+    [[ -f $qt_prefix/.complete ]] && exit 0
+    exit 3
+fi
 echo "   Qt for Windows: $qt_prefix (qtbase $qt_version, $mingw $mingw_version)"
 
 if [[ -f $qt_prefix/.complete ]]; then
