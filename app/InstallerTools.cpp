@@ -1,14 +1,14 @@
 #include "app/InstallerTools.h"
 
 #include "app/Dialogs.h"
-#include "app/DisplayText.h"
+#include "app/FileDialogs.h"
 #include "app/NumberEdit.h"
 #include "app/TfHlavny.h"
+#include "app/TfNacitat.h"
 #include "files/ConfigSheet.h"
-#include "files/FileDialogs.h"
+#include "files/DisplayText.h"
 #include "files/ListsCsv.h"
 #include "files/SaveFile.h"
-#include "link/TfNacitat.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -3,8 +3,8 @@
 // sheet; and several numbers pasted into a number entry at once.
 #pragma once
 
-#include "app/form/FormCompare.h"
-#include "app/form/ListPaste.h"
+#include "form/FormCompare.h"
+#include "form/ListPaste.h"
 
 #include <QDialog>
 #include <QObject>

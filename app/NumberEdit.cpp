@@ -1,7 +1,7 @@
 #include "app/NumberEdit.h"
 
 #include "app/TypedKey.h"
-#include "app/form/ListPaste.h"
+#include "form/ListPaste.h"
 
 #include <QAction>
 #include <QClipboard>

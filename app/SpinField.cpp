@@ -1,9 +1,9 @@
 #include "app/SpinField.h"
 
-#include "app/DisplayText.h"
 #include "app/TypedKey.h"
-#include "app/form/SpinText.h"
-#include "app/form/WholeNumber.h"
+#include "files/DisplayText.h"
+#include "form/SpinText.h"
+#include "form/WholeNumber.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -4,12 +4,12 @@
 // model's listener, so every writer (typing, Clear, Open, read frames) sees the same cascades.
 #pragma once
 
-#include "app/form/FormSnapshot.h"
-#include "app/form/Settings.h"
+#include "form/FormSnapshot.h"
+#include "form/Settings.h"
 #include "image/ConfigImage.h"
-#include "link/ComPort.h"
 #include "link/LinkSession.h"
 #include "link/PortChoice.h"
+#include "sim/ComPort.h"
 
 #include <QStringList>
 #include <QWidget>

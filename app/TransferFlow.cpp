@@ -2,6 +2,8 @@
 
 #include "app/Dialogs.h"
 #include "app/PageControl.h"
+#include "app/TfNacitat.h"
+#include "app/TfOdoslat.h"
 #include "files/Backups.h"
 #include "files/FileCommands.h"
 #include "files/SaveFile.h"
@@ -9,8 +11,6 @@
 #include "image/Verify.h"
 #include "image/WriteChecks.h"
 #include "link/PortStore.h"
-#include "link/TfNacitat.h"
-#include "link/TfOdoslat.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -241,31 +241,15 @@ void TransferFlow::send(TfOdoslat* sendDialog, TfNacitat* readDialog, bool verif
 void TransferFlow::verify(TfNacitat* readDialog, const ConfigImage& sentImage) {
     const ConfigImage sent = sentImage; // the next Send may rebuild the window's image
     Settings readBack;
-    if (const auto error = m_parts.link->startRead(m_parts.reopen, &readBack)) {
+    if (const auto error = m_parts.link->startRead(m_parts.reopen, &readBack, true)) {
         reportError(m_parts.window, *error);
         return;
     }
-    // After the usual wait, the dialog asks for programming mode again; each poll tick rewrites the
-    // status, so the notice is put back after every one.
-    QObject notice;
-    bool due = false;
-    auto showNotice = [readDialog, &due] {
-        if (due && readDialog->btnStorno->isVisible())
-            readDialog->Label1->setText(QString::fromUtf8(VerifyNoticeText));
-    };
-    QTimer::singleShot(VerifyNoticeMs, &notice, [&due, showNotice] {
-        due = true;
-        showNotice();
-    });
-    QObject::connect(readDialog->timerStart, &QTimer::timeout, &notice, showNotice);
-    const QString oldToolTip = readDialog->Label1->toolTip();
-    readDialog->Label1->setToolTip(QString::fromUtf8(VerifyNoticeText));
     readDialog->setMachine(&m_parts.link->readTransfer());
     readDialog->setShowsFailures(false);
     readDialog->exec();
     readDialog->setShowsFailures(true);
     m_parts.link->endScratchRead();
-    readDialog->Label1->setToolTip(oldToolTip);
 
     const auto outcome = readDialog->outcome();
     if (outcome == TransferOutcome::Failed) {

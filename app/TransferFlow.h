@@ -4,7 +4,7 @@
 // "Open backup...". The boxes and file choices go through seams that tests answer.
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 #include "image/ConfigImage.h"
 #include "link/LinkSession.h"
 

@@ -1,6 +1,6 @@
 #include "app/TypedKey.h"
 
-#include "app/DisplayText.h"
+#include "files/DisplayText.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>

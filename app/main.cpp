@@ -2,8 +2,8 @@
 // on the command line, then the message loop; closing the main window ends the program.
 #include "app/Language.h"
 #include "app/TfHlavny.h"
-#include "link/TfNacitat.h"
-#include "link/TfOdoslat.h"
+#include "app/TfNacitat.h"
+#include "app/TfOdoslat.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -8,10 +8,10 @@
 //
 //   bench_files [RUNS]              the table (RUNS for the full configuration, default 200)
 //   bench_files --write-full FILE   only writes the full configuration to FILE
-#include "app/form/Settings.h"
 #include "files/ConfigFile.h"
 #include "files/FileCommands.h"
 #include "files/SaveFile.h"
+#include "form/Settings.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -7,8 +7,8 @@
 //   bench_installer TARNEL [UNITS_PER_PORT]   (default 2)
 //
 // The last unit of a port needs no swap; with few units a port the figure is a little flattering.
-#include "app/form/FormCompare.h"
 #include "files/ListsCsv.h"
+#include "form/FormCompare.h"
 
 #include <QCoreApplication>
 #include <QDir>

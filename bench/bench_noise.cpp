@@ -5,8 +5,8 @@
 //   bench_noise [RUNS=100] [BAUD=9600] [FAULT ...]   (faults as tarnel sim --fault names them)
 #include "image/ImageBuilder.h"
 #include "link/CliTransferHost.h"
-#include "link/DemoPort.h"
 #include "link/LinkSession.h"
+#include "sim/DemoPort.h"
 #include "sim/DialerSimulator.h"
 #include "support/RandomForm.h"
 
@@ -70,8 +70,6 @@ int main(int argc, char** argv) {
             continue;
         }
         CliTransferHost::Options host;
-        host.pollIntervalMs = WritePollIntervalMs;
-        host.gaugeMax = WriteGaugeMax;
         host.handshakeWaitMs = 10000;
         host.portName = DemoPortName;
         CliTransferHost view(link.writeTransfer(), host);

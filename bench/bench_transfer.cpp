@@ -5,7 +5,7 @@
 // The dialer runs on a thread of its own at the master side of the terminal and stamps when the
 // last byte of each answer went out and when the first byte of the programmer's next message came
 // in; the programmer runs on the main thread exactly as the command line runs it.
-#include "app/form/Clear.h"
+#include "form/Clear.h"
 #include "image/ImageBuilder.h"
 #include "image/Verify.h"
 #include "link/CliTransferHost.h"
@@ -179,8 +179,6 @@ Figures runTransfer(LinkSession& link, TimedPort& port, PacedDialer& dialer, con
         return f;
     }
     CliTransferHost::Options options;
-    options.pollIntervalMs = write ? WritePollIntervalMs : ReadPollIntervalMs;
-    options.gaugeMax = write ? WriteGaugeMax : ReadGaugeMax;
     options.handshakeWaitMs = 10000;
     options.portName = device;
     TransferMachine& machine =

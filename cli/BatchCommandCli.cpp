@@ -3,14 +3,14 @@
 #include "cli/CliCommand.h"
 #include "cli/CliDialer.h"
 
-#include "app/form/FormCompare.h"
 #include "files/FileCommands.h"
 #include "files/IniDocument.h"
 #include "files/SaveFile.h"
 #include "files/UnitsCsv.h"
+#include "form/FormCompare.h"
 #include "image/ImageBuilder.h"
-#include "link/ComPort.h"
 #include "link/ReadTransfer.h"
+#include "sim/ComPort.h"
 
 #include <QDateTime>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #include "cli/CliDialer.h"
 
 #include "link/CliTransferHost.h"
-#include "link/ComPort.h"
 #include "link/LinkSession.h"
+#include "sim/ComPort.h"
 
 #include <cmath>
 
@@ -14,7 +14,7 @@ namespace {
 class ReportingHost : public CliTransferHost {
 public:
     ReportingHost(TransferMachine& machine, Options options, const CliDialerOptions& dialer)
-        : CliTransferHost(machine, options), m_dialer(dialer), m_gaugeMax(options.gaugeMax) {}
+        : CliTransferHost(machine, options), m_dialer(dialer) {}
     void setStatus(const std::string& text) override {
         m_status = text;
         CliTransferHost::setStatus(text);
@@ -24,6 +24,10 @@ public:
         if (!visible && m_dialer.answered)
             *m_dialer.answered = true;
         CliTransferHost::setCancelVisible(visible);
+    }
+    void setGaugeMax(int max) override {
+        m_gaugeMax = max;
+        CliTransferHost::setGaugeMax(max);
     }
     void setGauge(int value) override {
         m_gauge = value;
@@ -37,7 +41,7 @@ private:
             m_dialer.progress(m_status, m_gauge, m_gaugeMax);
     }
     const CliDialerOptions& m_dialer;
-    int m_gaugeMax;
+    int m_gaugeMax = 0;
     std::string m_status;
     int m_gauge = 0;
 };
@@ -58,8 +62,6 @@ std::optional<std::string> run(const std::string& portName, Settings& settings, 
         return error;
     }
     CliTransferHost::Options host;
-    host.pollIntervalMs = write ? WritePollIntervalMs : ReadPollIntervalMs;
-    host.gaugeMax = write ? WriteGaugeMax : ReadGaugeMax;
     host.handshakeWaitMs = static_cast<int>(std::lround(options.waitSeconds * 1000));
     host.portName = portName;
     host.progress = options.drawBar;

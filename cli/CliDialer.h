@@ -2,8 +2,8 @@
 // the link session over it, as tarnel read and write set them up, in one call each.
 #pragma once
 
-#include "app/form/Settings.h"
 #include "cli/CliCommand.h"
+#include "form/Settings.h"
 #include "image/ImageBuilder.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // tarnel show, edit and image: the Open and Save commands of the window, for scripts.
-#include "app/form/FormCompare.h"
 #include "cli/CliCommand.h"
 #include "cli/Terminal.h"
+#include "form/FormCompare.h"
 
 #include "files/ConfigFile.h"
 #include "files/FileCommands.h"

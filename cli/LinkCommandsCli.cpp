@@ -9,9 +9,9 @@
 #include "files/SaveFile.h"
 #include "image/ImageBuilder.h"
 #include "image/WriteChecks.h"
-#include "link/ComPort.h"
 #include "link/LinkSession.h"
 #include "link/PortList.h"
+#include "sim/ComPort.h"
 
 #include <charconv>
 #include <cmath>
@@ -50,11 +50,8 @@ struct CliLink {
         return port.open(name); // closes first
     }
 
-    TransferOutcome run(TransferMachine& machine, int pollMs, int gaugeMax, double waitSeconds,
-                        std::string& message) {
+    TransferOutcome run(TransferMachine& machine, double waitSeconds, std::string& message) {
         CliTransferHost::Options options;
-        options.pollIntervalMs = pollMs;
-        options.gaugeMax = gaugeMax;
         options.handshakeWaitMs = static_cast<int>(std::lround(waitSeconds * 1000));
         options.portName = name;
         options.progress = stderrIsTerminal();
@@ -110,8 +107,7 @@ int runWrite(const CliCommand& command, const CliArgs& args) {
     if (const auto error = cli.link.startWrite([&cli] { return cli.reopen(); }, now))
         return cliFailure(*error);
     std::string message;
-    const TransferOutcome outcome =
-        cli.run(cli.link.writeTransfer(), WritePollIntervalMs, WriteGaugeMax, parsed.waitSeconds, message);
+    const TransferOutcome outcome = cli.run(cli.link.writeTransfer(), parsed.waitSeconds, message);
     const bool verify = args.isSet("verify");
     cliTrace(cli.link, trace, verify && outcome == TransferOutcome::Completed ? QString() : parsed.trace);
     if (outcome != TransferOutcome::Completed)
@@ -143,8 +139,7 @@ int runRead(const CliCommand& command, const CliArgs& args) {
     if (const auto error = cli.link.startRead([&cli] { return cli.reopen(); }))
         return cliFailure(*error);
     std::string message;
-    const TransferOutcome outcome =
-        cli.run(cli.link.readTransfer(), ReadPollIntervalMs, ReadGaugeMax, parsed.waitSeconds, message);
+    const TransferOutcome outcome = cli.run(cli.link.readTransfer(), parsed.waitSeconds, message);
     std::string trace;
     cliTrace(cli.link, trace, parsed.trace);
     // A read that did not complete saves nothing: half a dialer is not a configuration.

@@ -1,6 +1,6 @@
 #include "cli/Terminal.h"
 
-#include "app/form/CodePage.h"
+#include "form/CodePage.h"
 
 #include <charconv>
 #include <climits>

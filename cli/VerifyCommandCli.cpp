@@ -8,7 +8,7 @@
 #include "files/SaveFile.h"
 #include "image/ImageBuilder.h"
 #include "image/Verify.h"
-#include "link/ComPort.h"
+#include "sim/ComPort.h"
 
 #include <charconv>
 #include <cmath>
@@ -21,18 +21,12 @@ namespace tarnel {
 int verifyDialer(LinkSession& link, const LinkSession::Reopen& reopen, const ConfigImage& sent,
                  const CliVerifyOptions& options) {
     Settings readBack; // the form a verify reads into: never the one sent
-    if (const auto error = link.startRead(reopen, &readBack))
+    if (const auto error = link.startRead(reopen, &readBack, options.afterWrite))
         return cliFailure(*error);
     CliTransferHost::Options host;
-    host.pollIntervalMs = ReadPollIntervalMs;
-    host.gaugeMax = ReadGaugeMax;
     host.handshakeWaitMs = static_cast<int>(std::lround(options.waitSeconds * 1000));
     host.portName = options.portName;
     host.progress = ::isatty(STDERR_FILENO) == 1;
-    if (options.afterWrite) {
-        host.noticeAfterMs = VerifyNoticeMs;
-        host.noticeText = VerifyNoticeText;
-    }
     CliTransferHost run(link.readTransfer(), host);
     const TransferOutcome outcome = run.run();
     link.endScratchRead();

@@ -2,7 +2,7 @@
 // sent is kept as a .tnl file in the user's data folder, with the serial traces beside them.
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 
 #include <QDateTime>
 #include <QString>

@@ -2,8 +2,8 @@
 // form go into an INI document (Save) and come back out of one (Open).
 #pragma once
 
-#include "app/form/Settings.h"
 #include "files/IniDocument.h"
+#include "form/Settings.h"
 
 #include <string>
 #include <string_view>

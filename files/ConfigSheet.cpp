@@ -1,7 +1,8 @@
 #include "files/ConfigSheet.h"
 
-#include "app/DisplayText.h"
+#include "files/DisplayText.h"
 #include "files/SaveFile.h"
+#include "files/SheetContent.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -32,61 +33,37 @@ QString qs(const char* latin) {
     return QString::fromLatin1(latin);
 }
 
-std::vector<QString> listOf(const Settings& s, ListId list) {
-    std::vector<QString> numbers;
-    for (int k = 1; k <= numberList(list).length; ++k) {
-        const std::string& n = s.text(numberEntryIndex(list, k));
-        if (n.empty())
-            break;
-        numbers.push_back(toDisplayText(n));
-    }
-    return numbers;
-}
-
-QString valueOf(const Settings& s, const char* name) {
-    return toDisplayText(s.text(name));
+// The inventory's texts are UTF-8; the dialer's values go through the code page.
+QString caption(const std::string& utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 std::vector<Item> sheetItems(const Settings& s) {
     std::vector<Item> items;
-    auto numbers = [&](const char* label, ListId list) {
-        std::vector<QString> n = listOf(s, list);
-        if (!n.empty())
-            items.push_back({Item::Kind::Numbers, qs(label), {}, std::move(n)});
-    };
-    auto text = [&](const char* label, const char* name) {
-        const QString v = valueOf(s, name);
-        if (!v.isEmpty())
-            items.push_back({Item::Kind::Text, qs(label), v, {}});
-    };
-    auto line = [&](const char* label, const QString& value) {
-        items.push_back({Item::Kind::Line, qs(label), value, {}});
-    };
     items.push_back({Item::Kind::Title, qs("Tarnel GSM dialer: configuration sheet"), {}, {}});
-    for (int n = 1; n <= 2; ++n) {
-        const std::string d = std::to_string(n);
-        items.push_back({Item::Kind::Heading, n == 1 ? qs("1st input") : qs("2nd input"), {}, {}});
-        const bool open = s.isChecked("rbVST" + d + "_1");
-        const bool close = s.isChecked("rbVST" + d + "_2");
-        line("Input type", close  ? qs("Normal close (activated by disconnect from 0V)")
-                           : open ? qs("Normal open (activated by connect to 0V)")
-                                  : qs("not set"));
-        numbers("Phone numbers for SMS", n == 1 ? ListId::TCV1 : ListId::TCV2);
-        text("Text SMS when input activated", n == 1 ? "memoSMSV1" : "memoSMSV2");
-        text("Text SMS when input deactivated", n == 1 ? "memoSMSNV1" : "memoSMSNV2");
-        numbers("Phone numbers for voice messages", n == 1 ? ListId::PZS1 : ListId::PZS2);
-    }
-    items.push_back({Item::Kind::Heading, qs("Status SMS"), {}, {}});
-    line("Send every",
-         valueOf(s, "spinINTERVAL") + qs(" days (0: never), at ") + valueOf(s, "spinCas") + qs(" o'clock"));
-    numbers("Phone numbers for status SMS", ListId::TCZSSMS);
-    for (int m = 1; m <= 2; ++m) {
-        items.push_back({Item::Kind::Heading, m == 1 ? qs("1st output") : qs("2nd output"), {}, {}});
-        line("Output set time", valueOf(s, m == 1 ? "SpinCASRELE1" : "SpinCASRELE2") + qs(" s"));
-        text("Text SMS - switch on", m == 1 ? "memoSMSZAP1" : "memoSMSZAP2");
-        text("Text SMS - switch off", m == 1 ? "memoSMSVYP1" : "memoSMSVYP2");
-        numbers("Phone numbers controlling by ringing", m == 1 ? ListId::POV1 : ListId::POV2);
-        numbers("Phone numbers controlling by SMS", m == 1 ? ListId::POO1 : ListId::POO2);
+    for (const SheetItem& content : sheetContent(s)) {
+        switch (content.kind) {
+        case SheetItem::Kind::Heading:
+            items.push_back({Item::Kind::Heading, caption(content.label), {}, {}});
+            break;
+        case SheetItem::Kind::Line: {
+            QString value = content.valueIsCaption ? caption(content.value) : toDisplayText(content.value);
+            if (!content.unit.empty())
+                value += QLatin1Char(' ') + caption(content.unit);
+            items.push_back({Item::Kind::Line, caption(content.label), value, {}});
+            break;
+        }
+        case SheetItem::Kind::Text:
+            items.push_back({Item::Kind::Text, caption(content.label), toDisplayText(content.value), {}});
+            break;
+        case SheetItem::Kind::Numbers: {
+            std::vector<QString> numbers;
+            for (const std::string& n : content.numbers)
+                numbers.push_back(toDisplayText(n));
+            items.push_back({Item::Kind::Numbers, caption(content.label), {}, std::move(numbers)});
+            break;
+        }
+        }
     }
     items.push_back({Item::Kind::Signature, {}, {}, {}});
     return items;

@@ -3,7 +3,7 @@
 // a signature. One layout for the window's Print... and for tarnel sheet.
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 
 #include <QString>
 

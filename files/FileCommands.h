@@ -2,7 +2,7 @@
 // main window and the tarnel tool share.
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 
 #include <QString>
 

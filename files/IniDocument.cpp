@@ -1,6 +1,6 @@
 #include "files/IniDocument.h"
 
-#include "app/form/WholeNumber.h"
+#include "form/WholeNumber.h"
 
 #include <cstdint>
 #include <limits>

@@ -2,7 +2,7 @@
 // list, position, number), read back with every bad row reported and nothing changed unless all is valid.
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 
 #include <string>
 #include <string_view>

@@ -2,8 +2,8 @@
 // column per setting the unit has of its own (headed by the file key), over a template configuration.
 #pragma once
 
-#include "app/form/Settings.h"
 #include "files/ListsCsv.h"
+#include "form/Settings.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // and the dialer's memory map (which area of the 4096-byte memory holds which setting), written once.
 #pragma once
 
-#include "app/form/SettingsInventory.h"
+#include "form/SettingsInventory.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // the pieces of one SMS text.
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "image/ImageBuilder.h"
-#include "app/form/WholeNumber.h"
+#include "form/WholeNumber.h"
 #include "image/LocalClock.h"
 
 #include <algorithm>

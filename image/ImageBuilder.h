@@ -1,7 +1,7 @@
 // Building the configuration image from the settings (`fill`), with the clock passed in.
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 #include "image/ConfigImage.h"
 
 #include <optional>

@@ -3,8 +3,8 @@
 // Core: the window, the command line and a batch caller share it; the form itself is never touched.
 #pragma once
 
-#include "app/form/FormCompare.h"
-#include "app/form/Settings.h"
+#include "form/FormCompare.h"
+#include "form/Settings.h"
 #include "image/ConfigImage.h"
 
 #include <array>
@@ -15,12 +15,6 @@
 namespace tarnel {
 
 using DialerMemory = std::array<std::uint8_t, DialerMemorySize>;
-
-// A dialer that has just taken a write may need putting into programming mode again before it
-// answers a read; a verify says so after this long without an answer, and goes on polling.
-constexpr int VerifyNoticeMs = 3000;
-inline constexpr const char* VerifyNoticeText =
-    "Put the dialer into programming mode again to check what it holds";
 
 // The dialer memory a completed write of `sent` leaves: the 16 data bytes of each of the 250 memory
 // blocks, framed in order as the write frames them, at the block's address. Bytes no block writes

@@ -3,7 +3,7 @@
 // send anyway). The window marks the field each one names; the command line prints the lines.
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 
 #include <string>
 #include <vector>

@@ -13,7 +13,6 @@ constexpr std::size_t MinBarWidth = 10;
 
 CliTransferHost::CliTransferHost(TransferMachine& machine, Options options)
     : m_machine(machine), m_options(std::move(options)) {
-    m_poll.setInterval(m_options.pollIntervalMs);
     m_poll.setTimerType(Qt::PreciseTimer);
     m_silence.setSingleShot(true);
     m_quiet.setSingleShot(true);
@@ -22,26 +21,16 @@ CliTransferHost::CliTransferHost(TransferMachine& machine, Options options)
     // A coarse timer may fire 5 % early: half a second of a 10 s --wait.
     m_wait.setTimerType(Qt::PreciseTimer);
     m_wait.setInterval(m_options.handshakeWaitMs);
-    m_notice.setSingleShot(true);
-    m_notice.setInterval(m_options.noticeAfterMs);
     QObject::connect(&m_poll, &QTimer::timeout, [this] { m_machine.timerStartTimer(); });
     QObject::connect(&m_silence, &QTimer::timeout, [this] { m_machine.silenceTimedOut(); });
     QObject::connect(&m_quiet, &QTimer::timeout, [this] { m_machine.quietTimedOut(); });
     QObject::connect(&m_wait, &QTimer::timeout, [this] { handshakeWaitOver(); });
-    QObject::connect(&m_notice, &QTimer::timeout, [this] {
-        if (m_drawn)
-            std::fputc('\n', stderr);
-        std::fprintf(stderr, "tarnel: %s\n", m_options.noticeText.c_str());
-        std::fflush(stderr);
-    });
 }
 
 TransferOutcome CliTransferHost::run() {
     m_outcome.reset();
     m_message.clear();
     m_wait.start();
-    if (m_options.noticeAfterMs > 0 && m_options.noticeAfterMs < m_options.handshakeWaitMs)
-        m_notice.start();
     m_machine.FormShow(*this);
     if (!m_outcome)
         m_loop.exec();
@@ -70,8 +59,14 @@ void CliTransferHost::setCancelVisible(bool visible) {
     // Cancel goes when the handshake is answered: from then on the machine's own time-out rules.
     if (!visible) {
         m_wait.stop();
-        m_notice.stop();
     }
+}
+
+void CliTransferHost::showNotice(const std::string& text) {
+    if (m_drawn)
+        std::fputc('\n', stderr);
+    std::fprintf(stderr, "tarnel: %s\n", text.c_str());
+    std::fflush(stderr);
 }
 
 void CliTransferHost::showWritingNotComplete() {
@@ -83,7 +78,6 @@ void CliTransferHost::showWritingNotComplete() {
 void CliTransferHost::closeDialog(TransferOutcome outcome) {
     m_outcome = outcome;
     m_wait.stop();
-    m_notice.stop();
     m_machine.FormHide();
     m_loop.quit();
 }
@@ -98,9 +92,9 @@ void CliTransferHost::handshakeWaitOver() {
 }
 
 void CliTransferHost::draw() {
-    if (!m_options.progress || m_options.gaugeMax <= 0)
+    if (!m_options.progress || m_gaugeMax <= 0)
         return;
-    const std::string line = progressLine(m_status, m_gauge, m_options.gaugeMax, m_options.columns);
+    const std::string line = progressLine(m_status, m_gauge, m_gaugeMax, m_options.columns);
     std::fprintf(stderr, "\r%s", line.c_str());
     std::fflush(stderr);
     m_drawn = true;

@@ -17,16 +17,10 @@ namespace tarnel {
 class CliTransferHost : public TransferHost {
 public:
     struct Options {
-        int pollIntervalMs = 0;  // WritePollIntervalMs or ReadPollIntervalMs
-        int gaugeMax = 0;        // WriteGaugeMax or ReadGaugeMax
         int handshakeWaitMs = 0; // give up when no handshake answer came within this
         std::string portName;    // for the message when it did not
         bool progress = false;   // draw the bar (stderr is a terminal)
         int columns = 80;        // the terminal's width, which the bar's line fits
-        // > 0: when no handshake answer came within this, noticeText goes to stderr once and the
-        // polling goes on until handshakeWaitMs.
-        int noticeAfterMs = 0;
-        std::string noticeText;
     };
 
     // One drawing of the bar: the status, the bar and the count, filling columns - 1 characters
@@ -42,14 +36,16 @@ public:
     const std::string& message() const { return m_message; }
 
     void setStatus(const std::string& text) override;
+    void setGaugeMax(int max) override { m_gaugeMax = max; }
     void setGauge(int value) override;
     void setCancelVisible(bool visible) override;
-    void startPollTimer() override { m_poll.start(); }
+    void startPollTimer(int intervalMs) override { m_poll.start(intervalMs); }
     void stopPollTimer() override { m_poll.stop(); }
     void startSilenceTimer(int ms) override { m_silence.start(ms); }
     void stopSilenceTimer() override { m_silence.stop(); }
     void startQuietTimer(int ms) override { m_quiet.start(ms); }
     void stopQuietTimer() override { m_quiet.stop(); }
+    void showNotice(const std::string& text) override; // a line of its own on stderr
     void showWritingNotComplete() override;
     void reportFailure(const std::string& message) override { m_message = message; }
     void closeDialog(TransferOutcome outcome) override;
@@ -64,12 +60,12 @@ private:
     QTimer m_silence;
     QTimer m_quiet;
     QTimer m_wait;
-    QTimer m_notice;
     QEventLoop m_loop;
     std::optional<TransferOutcome> m_outcome;
     std::string m_message;
     std::string m_status;
     int m_gauge = 0;
+    int m_gaugeMax = 0;
     bool m_drawn = false;
 };
 

@@ -44,8 +44,9 @@ std::optional<std::string> LinkSession::startWrite(const Reopen& reopen, const C
     return std::nullopt;
 }
 
-std::optional<std::string> LinkSession::startRead(const Reopen& reopen, Settings* into) {
+std::optional<std::string> LinkSession::startRead(const Reopen& reopen, Settings* into, bool afterWrite) {
     m_state.ReadMode = true;
+    m_read.setAfterWrite(afterWrite);
     m_read.setSettings(into ? *into : m_settings);
     m_trace.start(into ? "read into a scratch form" : "read");
     if (auto error = reopen())

@@ -12,7 +12,7 @@
 //   (the host's reportFailure has already shown it).
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 #include "image/ConfigImage.h"
 #include "image/FrameApplier.h"
 #include "image/ImageBuilder.h"
@@ -52,8 +52,10 @@ public:
     std::optional<std::string> startWrite(const Reopen& reopen, const ClockTime& now);
     // btnNacitatClick's work before its dialog: read mode, reopen, reset the text-assembly state.
     // The frames go into `into` when given (a scratch form: a verify, or a read the caller applies
-    // only once it is complete), else into the session's form.
-    std::optional<std::string> startRead(const Reopen& reopen, Settings* into = nullptr);
+    // only once it is complete), else into the session's form. afterWrite: the read checks a write
+    // just made (a verify), so a dialer slow to answer gets the programming-mode notice.
+    std::optional<std::string> startRead(const Reopen& reopen, Settings* into = nullptr,
+                                         bool afterWrite = false);
     // After a read into a scratch form: frames go to the session's form again, so no late byte can
     // reach a form that is gone.
     void endScratchRead() { m_read.setSettings(m_settings); }

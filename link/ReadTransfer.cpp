@@ -58,6 +58,14 @@ void ReadTransfer::ACK() {
         complete();
 }
 
+std::string ReadTransfer::pollingStatus() {
+    if (!m_afterWrite || pollTicks() * ReadPollIntervalMs < ProgrammingModeNoticeMs)
+        return TransferMachine::pollingStatus();
+    if (pollTicks() * ReadPollIntervalMs - ProgrammingModeNoticeMs < ReadPollIntervalMs && m_host)
+        m_host->showNotice(ProgrammingModeNotice); // the tick the notice became due
+    return ProgrammingModeNotice;
+}
+
 std::string ReadTransfer::position() const {
     return "frame " + std::to_string(m_link.TransferStep) + " of " + std::to_string(ReadFrameCount);
 }

@@ -2,12 +2,12 @@
 // acknowledge it, then take its 256 frames of 18 bytes, each applied to the settings by the frame
 // applier and acknowledged with 0x1F (`ACK`). 257 acknowledgements end it.
 //
-// Use: the read dialog (TfNacitat) owns timerStart (ReadPollIntervalMs) and silenceTimer and
-// forwards FormShow / timerStartTimer / FormHide / btnStornoClick / silenceTimedOut to this
-// machine (TransferMachine.h); LinkSession feeds it the received bytes. Gauge maximum: ReadGaugeMax.
+// Use: the read dialog (TfNacitat) runs timerStart and silenceTimer as this machine asks and
+// forwards FormShow / timerStartTimer / FormHide / btnStornoClick / silenceTimedOut to it
+// (TransferMachine.h); LinkSession feeds it the received bytes.
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 #include "image/ConfigImage.h"
 #include "image/FrameApplier.h"
 #include "link/TransferMachine.h"
@@ -25,10 +25,25 @@ constexpr int ReadFrameCount = DialerMemorySize / 16;    // one frame for every 
 constexpr std::int32_t ReadEndStep = ReadFrameCount + 1; // the handshake and 256 frames
 constexpr int ReadGaugeMax = ReadEndStep;                // 257
 
+// A dialer that has just taken a write may need putting into programming mode again before it
+// answers a read; a read after a write says so after this long without an answer, and goes on
+// polling.
+constexpr int ProgrammingModeNoticeMs = 3000;
+inline constexpr const char* ProgrammingModeNotice =
+    "Put the dialer into programming mode again to check what it holds";
+
 class ReadTransfer : public TransferMachine {
 public:
     ReadTransfer(LinkState& link, Settings& settings, FrameApplier& applier)
         : TransferMachine(link, ReadPollByte), m_settings(&settings), m_applier(applier) {}
+
+    int pollIntervalMs() const override { return ReadPollIntervalMs; }
+    int gaugeMax() const override { return ReadGaugeMax; }
+
+    // true: the read follows a write (a verify), so a dialer that does not answer within
+    // ProgrammingModeNoticeMs gets the programming-mode notice (TransferHost::showNotice) and the
+    // status line says it while the polling goes on. Set until changed (LinkSession::startRead).
+    void setAfterWrite(bool afterWrite) { m_afterWrite = afterWrite; }
 
     // The form the frames go into from the next frame on (LinkSession::startRead sets it).
     void setSettings(Settings& settings) { m_settings = &settings; }
@@ -49,10 +64,12 @@ protected:
     //    shown transfer ends at once with a message.
     void rules() override;
     std::string position() const override;
+    std::string pollingStatus() override;
 
 private:
     Settings* m_settings;
     FrameApplier& m_applier;
+    bool m_afterWrite = false;
 };
 
 } // namespace tarnel

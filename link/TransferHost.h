@@ -19,12 +19,13 @@ public:
     virtual ~TransferHost() = default;
 
     virtual void setStatus(const std::string& text) = 0; // Label1
-    virtual void setGauge(int value) = 0;                // Gauge1's progress (maximum 251 or 257)
+    virtual void setGaugeMax(int max) = 0;               // Gauge1's maximum, set by FormShow (251 or 257)
+    virtual void setGauge(int value) = 0;                // Gauge1's progress
     virtual void setCancelVisible(bool visible) = 0;     // btnStorno; hidden once the handshake is answered
 
-    // timerStart: repeating, at the dialog's interval (WritePollIntervalMs, ReadPollIntervalMs); each
-    // tick calls the machine's timerStartTimer(). Started by FormShow, stopped at the handshake.
-    virtual void startPollTimer() = 0;
+    // timerStart: repeating, every intervalMs (the machine's pollIntervalMs()); each tick calls the
+    // machine's timerStartTimer(). Started by FormShow, stopped at the handshake.
+    virtual void startPollTimer(int intervalMs) = 0;
     virtual void stopPollTimer() = 0;
 
     // silenceTimer: single shot; its expiry calls the machine's silenceTimedOut(). start restarts
@@ -38,6 +39,11 @@ public:
     // transfer.
     virtual void startQuietTimer(int ms) { (void)ms; }
     virtual void stopQuietTimer() {}
+
+    // A notice for the user while the machine polls (ReadTransfer's programming-mode notice), given
+    // once; the status line says it too from then on. A dialog may add it as a tool tip, the command
+    // line prints it as a line of its own.
+    virtual void showNotice(const std::string& text) { (void)text; }
 
     // The message box owned by the dialog: text "Writing not complete!", caption "Error", error
     // icon, one OK button. It may run a nested event loop; the dialog stays open with Cancel.

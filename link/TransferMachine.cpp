@@ -10,8 +10,10 @@ void TransferMachine::FormShow(TransferHost& host) {
     m_host = &host;
     m_phase = TransferPhase::Polling;
     m_failure.reset();
-    host.startPollTimer();
+    m_pollTicks = 0;
+    host.startPollTimer(pollIntervalMs());
     host.setCancelVisible(true);
+    host.setGaugeMax(gaugeMax());
     host.setGauge(0);
     host.setStatus(WaitingText);
     m_link.RxText.clear();
@@ -22,8 +24,9 @@ void TransferMachine::timerStartTimer() {
     // A tick that was already due when the timer stopped must not restart a running transfer.
     if (m_phase != TransferPhase::Polling || !m_host)
         return;
+    ++m_pollTicks;
     m_link.TransferStep = 0;
-    m_host->setStatus(WaitingText);
+    m_host->setStatus(pollingStatus());
     m_link.RxText.clear();
     m_link.TxFrame[0] = m_pollByte;
     const int written = writePort(m_link.TxFrame.data(), 1);
@@ -35,6 +38,10 @@ void TransferMachine::timerStartTimer() {
     m_host->stopPollTimer();
     // Last: the message box may run a nested event loop in which a late handshake arrives.
     m_host->showWritingNotComplete();
+}
+
+std::string TransferMachine::pollingStatus() {
+    return WaitingText;
 }
 
 void TransferMachine::FormHide() {

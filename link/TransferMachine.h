@@ -38,11 +38,11 @@ public:
     // neither opens nor owns it; nullptr counts as a closed port (every write reports 0).
     void setPort(SerialPort* port) { m_port = port; }
 
-    // The dialog was shown: start timerStart, show Cancel, gauge 0, "Waiting for answer...", empty
-    // RxText, TransferStep 0. The host is used until FormHide.
+    // The dialog was shown: start timerStart at pollIntervalMs(), show Cancel, gauge 0 of gaugeMax(),
+    // "Waiting for answer...", empty RxText, TransferStep 0. The host is used until FormHide.
     void FormShow(TransferHost& host);
-    // A tick of timerStart: TransferStep 0, "Waiting for answer...", empty RxText, write the poll
-    // byte; a count other than 1 stops the timer and shows "Writing not complete!". Ignored unless
+    // A tick of timerStart: TransferStep 0, "Waiting for answer..." (pollingStatus()), empty RxText, write
+    // the poll byte; a count other than 1 stops the timer and shows "Writing not complete!". Ignored unless
     // polling.
     void timerStartTimer();
     // The dialog hides, whatever closed it: stop both timers, close the port, let go of the host.
@@ -64,6 +64,11 @@ public:
     // then the silence timer restarts if the transfer phase goes on.
     void applyRules();
 
+    // The machine's own timing and scale, which its hosts carry out: the poll tick's interval and
+    // the gauge's maximum.
+    virtual int pollIntervalMs() const = 0;
+    virtual int gaugeMax() const = 0;
+
     TransferPhase phase() const { return m_phase; }
     bool isShown() const { return m_host != nullptr; }
     // The message of the last failure since FormShow, if the transfer failed.
@@ -73,6 +78,9 @@ protected:
     TransferMachine(LinkState& link, std::uint8_t pollByte) : m_link(link), m_pollByte(pollByte) {}
 
     virtual void rules() = 0;
+    // The status line while polling, at every tick; pollTicks() counts the ticks since FormShow.
+    virtual std::string pollingStatus();
+    int pollTicks() const { return m_pollTicks; }
     // After the rules of one receive event, in the transfer phase: start or stop the quiet timer.
     virtual void afterRules() {}
     // Where the transfer stands, for messages: "block 37 of 251", "frame 12 of 256".
@@ -96,6 +104,7 @@ private:
     void closePort();
 
     std::uint8_t m_pollByte;
+    int m_pollTicks = 0;
     TransferPhase m_phase = TransferPhase::Idle;
     std::optional<std::string> m_failure;
 };

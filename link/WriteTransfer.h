@@ -1,9 +1,9 @@
 // The write transfer: poll the dialer with 0xAA every 500 ms until it answers the handshake, then
 // send the 251 blocks of ConfigBlocks one by one as 18-byte frames, each confirmed by its echo.
 //
-// Use: the send dialog (TfOdoslat) owns timerStart (WritePollIntervalMs) and silenceTimer and
-// forwards FormShow / timerStartTimer / FormHide / btnStornoClick / silenceTimedOut to this
-// machine (TransferMachine.h); LinkSession feeds it the received bytes. Gauge maximum: WriteGaugeMax.
+// Use: the send dialog (TfOdoslat) runs timerStart and silenceTimer as this machine asks and
+// forwards FormShow / timerStartTimer / FormHide / btnStornoClick / silenceTimedOut to it
+// (TransferMachine.h); LinkSession feeds it the received bytes.
 #pragma once
 
 #include "image/ConfigImage.h"
@@ -45,6 +45,9 @@ public:
     // Block n (1 ... 251) into TxFrame and out as one 18-byte write, "Sending data to dialer...",
     // Cancel hidden, gauge n; n = 252 closes the dialog (Completed). Called by the write rules.
     void SendB(std::int32_t n);
+
+    int pollIntervalMs() const override { return WritePollIntervalMs; }
+    int gaugeMax() const override { return WriteGaugeMax; }
 
     const EchoRecord& echo() const { return m_echo; }
     int resends() const { return m_resends; } // of the block being sent

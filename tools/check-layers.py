@@ -8,16 +8,22 @@ The rules, over every `#include` line:
   io    no Qt Widgets, Gui or Print Support header; no sheet, ui or tool file of ours
   sheet io + Qt Gui (the printed sheet): no Qt Widgets or Print Support header; no ui or tool file
   ui    no tool file of ours
-  A core or io file outside app/ includes nothing of app/ but app/form/, and app/form/ includes
-  nothing of ours outside app/form/ (it is the bottom of the program).
+  A core or io file outside app/ includes nothing of app/ but form/, and form/ includes
+  nothing of ours outside form/ (it is the bottom of the program).
 Also fails on a file of ours that no layer lists, and on a file that two layers list.
 """
 import pathlib
 import re
+import shutil
 import sys
+import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-FOLDERS = ["app", "app/form", "image", "link", "files", "sim", "cli"]
+FOLDERS = ["form", "image", "link", "files", "sim", "app", "cli"]
+# Each folder's height and the layers its files may be in.
+FOLDER_RANK = {"form": 0, "image": 1, "link": 2, "files": 2, "sim": 3, "app": 4, "cli": 4}
+FOLDER_LAYERS = {"form": {"core"}, "image": {"core"}, "link": {"core", "io"}, "files": {"core", "io", "sheet"},
+                 "sim": {"core", "io"}, "app": {"ui", "tool"}, "cli": {"tool"}}
 RANK = {"core": 0, "io": 1, "sheet": 2, "ui": 3, "tool": 4}
 # Qt modules each layer may not use (the core may use none).
 FORBIDDEN_QT = {"io": {"QtWidgets", "QtGui", "QtPrintSupport", "QtOpenGLWidgets"},
@@ -76,7 +82,8 @@ def layer_lists():
     return layers, problems
 
 
-def main():
+def check():
+    """The problems found in the tree at ROOT."""
     layers, problems = layer_lists()
     for folder in FOLDERS:
         for f in sorted((ROOT / folder).glob("*")):
@@ -88,6 +95,9 @@ def main():
             problems.append(f"{path}: listed but missing")
             continue
         folder = path.rsplit("/", 1)[0]
+        if layer not in FOLDER_LAYERS[folder]:
+            problems.append(f"{path}: a {layer} file in {folder}/, which holds only "
+                            + ", ".join(sorted(FOLDER_LAYERS[folder])))
         for number, line in enumerate(source.read_text(errors="replace").splitlines(), 1):
             m = re.match(r'\s*#\s*include\s*([<"])([^>"]+)[>"]', line)
             if not m:
@@ -108,17 +118,83 @@ def main():
                 continue
             if RANK[target_layer] > RANK[layer]:
                 problems.append(f"{where}, a {target_layer} file")
-            if layer in ("core", "io") and not folder.startswith("app") and target.startswith("app/") \
-                    and not target.startswith("app/form/"):
-                problems.append(f"{where}: outside app/ only app/form/ may be included")
-            if folder == "app/form" and not target.startswith("app/form/"):
-                problems.append(f"{where}: app/form/ is the bottom and includes only itself")
+            target_folder = target.rsplit("/", 1)[0]
+            if target_folder != folder and FOLDER_RANK[target_folder] >= FOLDER_RANK[folder]:
+                relation = "beside" if FOLDER_RANK[target_folder] == FOLDER_RANK[folder] else "above"
+                problems.append(f"{where}: {target_folder}/ is {relation} {folder}/")
+    return problems, len(layers)
+
+
+# One planted mistake of each kind the check exists for: (file, line added, what the report must say).
+PLANTS = [
+    ("form/Clear.cpp", '#include "image/ConfigImage.h"', "image/ is above form/"),
+    ("image/Verify.cpp", '#include "link/LinkState.h"', "link/ is above image/"),
+    ("image/Verify.cpp", "#include <QString>", "core file includes QString"),
+    ("link/LinkState.h", '#include "files/IniDocument.h"', "files/ is beside link/"),
+    ("files/ListsCsv.cpp", '#include "link/LinkState.h"', "link/ is beside files/"),
+    ("link/PortList.cpp", '#include "sim/DemoPort.h"', "sim/ is above link/"),
+    ("files/Backups.cpp", '#include "app/Dialogs.h"', "a ui file"),
+    ("files/SaveFile.cpp", "#include <QWidget>", "io file includes QWidget"),
+    ("files/SaveFile.cpp", "#include <QtWidgets/QWidget>", "io file includes QtWidgets/QWidget"),
+    ("sim/DemoPort.cpp", '#include "app/Dialogs.h"', "app/ is above sim/"),
+    ("cli/main.cpp", '#include "app/TfHlavny.h"', "app/ is beside cli/"),
+]
+
+
+def selftest():
+    """Plants each mistake in a copy of the tree and fails unless the check reports it."""
+    global ROOT
+    real = ROOT
+    failed = 0
+    with tempfile.TemporaryDirectory() as scratch:
+        for folder in FOLDERS:
+            shutil.copytree(real / folder, pathlib.Path(scratch) / folder)
+        ROOT = pathlib.Path(scratch)
+        clean, _ = check()
+        if clean:
+            print("  the copy of the tree is not clean: " + clean[0])
+            failed += 1
+        for path, line, expected in PLANTS:
+            source = ROOT / path
+            original = source.read_text()
+            source.write_text(original + line + "\n")
+            problems, _ = check()
+            source.write_text(original)
+            if not any(expected in p for p in problems):
+                print(f"  planted {line!r} in {path}: not reported as {expected!r}")
+                failed += 1
+        # A file listed in a layer its folder may not hold, and a file in no layer.
+        cmake = ROOT / "link" / "CMakeLists.txt"
+        original = cmake.read_text()
+        cmake.write_text(original + "target_sources(tarnel_ui PRIVATE\n  Planted.h\n)\n")
+        (ROOT / "link" / "Planted.h").write_text("#pragma once\n")
+        problems, _ = check()
+        if not any("a ui file in link/" in p for p in problems):
+            print("  a ui file listed in link/: not reported")
+            failed += 1
+        cmake.write_text(original)
+        if not any("Planted.h: in no layer" in p for p in check()[0]):
+            print("  a file in no layer: not reported")
+            failed += 1
+    ROOT = real
+    count = len(PLANTS) + 2
+    if failed:
+        print(f"Layer check self-test: {failed} of {count} planted mistakes went unreported")
+        return 1
+    print(f"Layer check self-test: all {count} planted mistakes reported")
+    return 0
+
+
+def main():
+    if "--selftest" in sys.argv[1:]:
+        return selftest()
+    problems, files = check()
     if problems:
         print("Layer check failed:")
         for p in problems:
             print("  " + p)
         return 1
-    print(f"Layer check: {len(layers)} files, every include runs downward")
+    print(f"Layer check: {files} files, every include runs downward")
     return 0
 
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
-# Fails when an include crosses a layer the wrong way (see check-layers.py for the rules).
+# Fails when an include crosses a layer the wrong way (see check-layers.py for the rules), and when
+# the check itself misses a mistake planted in a copy of the tree.
 set -euo pipefail
-exec python3 "$(cd "$(dirname "$0")" && pwd)/check-layers.py"
+here=$(cd "$(dirname "$0")" && pwd)
+python3 "$here/check-layers.py"
+python3 "$here/check-layers.py" --selftest

@@ -15,7 +15,7 @@ flags=(-std=c++20 -fsyntax-only -I. -Wall -Wextra -Wpedantic -Wshadow -Wconversi
 # removed, as tools/check-layers.py reads them.
 mapfile -t files < <(python3 - <<'PY'
 import pathlib, re
-for folder in ["app/form", "image", "link", "files", "sim"]:
+for folder in ["form", "image", "link", "files", "sim"]:
     text = re.sub(r"#.*", "", pathlib.Path(folder, "CMakeLists.txt").read_text())
     for body in re.findall(r"target_sources\(\s*tarnel_core\s+PRIVATE([^)]*)\)", text):
         for name in body.split():

@@ -1,7 +1,7 @@
 // The configuration file: its table of sections and keys, Save onto new and existing files, and Open
 // through the form's one door with the cascading lists.
-#include "app/form/FormCompare.h"
 #include "files/ConfigFile.h"
+#include "form/FormCompare.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 // Comparing two forms: which settings count as different in each scope, and the values shown.
-#include "app/form/FormCompare.h"
+#include "form/FormCompare.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The number lists as CSV and pasted into an entry: what a spreadsheet gets, what comes back, every
 // bad row reported with its line, and the form left alone until the whole file is valid.
-#include "app/form/FormCompare.h"
-#include "app/form/ListPaste.h"
 #include "files/ListsCsv.h"
+#include "form/FormCompare.h"
+#include "form/ListPaste.h"
 #include "support/RandomForm.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 // The read transfer machine fed byte sequences and ticks: the handshake, frames whole and in
 // pieces, the 257 acknowledgements, Cancel, "Writing not complete!", and how a stuck transfer ends;
 // and a configuration written by the write machine comes back through the read machine.
-#include "app/form/Clear.h"
+#include "form/Clear.h"
 #include "link/LinkSession.h"
 #include "support/ByteScript.h"
 #include "support/FakeSerialPort.h"
@@ -40,12 +40,14 @@ struct Rig {
     FakeTransferHost host{link.readTransfer()};
     std::optional<std::string> startError;
 
-    Rig() {
-        startError = link.startRead([this]() -> std::optional<std::string> {
-            port.close();
-            link.attachPort(&port);
-            return port.open("ttyFAKE");
-        });
+    explicit Rig(bool afterWrite = false) {
+        startError = link.startRead(
+            [this]() -> std::optional<std::string> {
+                port.close();
+                link.attachPort(&port);
+                return port.open("ttyFAKE");
+            },
+            nullptr, afterWrite);
         if (!startError)
             link.readTransfer().FormShow(host);
     }
@@ -58,6 +60,12 @@ struct Rig {
             else
                 port.receive(s.bytes);
         }
+    }
+    int polls() const {
+        int n = 0;
+        for (const auto& w : port.writes)
+            n += w == Bytes{ReadPollByte};
+        return n;
     }
     int acks() const {
         int n = 0;
@@ -74,6 +82,8 @@ class TestReadTransfer : public QObject {
 
 private slots:
     void dialogShown();
+    void programmingModeNotice_data();
+    void programmingModeNotice();
     void handshake_data();
     void handshake();
     void framePieces_data();
@@ -96,11 +106,43 @@ private slots:
     void writtenThenRead();
 };
 
+void TestReadTransfer::programmingModeNotice_data() {
+    QTest::addColumn<bool>("afterWrite");
+    QTest::newRow("a read after a write") << true;
+    QTest::newRow("a read on its own") << false;
+}
+
+// A read that checks a write just made asks for programming mode again once the dialer has not
+// answered for 3 s of polls (12 ticks), once, and says so in the status line while it goes on polling.
+void TestReadTransfer::programmingModeNotice() {
+    QFETCH(bool, afterWrite);
+    const std::string notice = "Put the dialer into programming mode again to check what it holds";
+    Rig rig(afterWrite);
+    for (int tick = 1; tick < 12; ++tick)
+        rig.run("tick");
+    QCOMPARE(rig.host.status, std::string("Waiting for answer..."));
+    QVERIFY(rig.host.notices.empty());
+    rig.run("tick; tick; tick");
+    QCOMPARE(rig.polls(), 14);
+    QCOMPARE(rig.host.status, afterWrite ? notice : std::string("Waiting for answer..."));
+    QCOMPARE(rig.host.notices, afterWrite ? std::vector<std::string>{notice} : std::vector<std::string>{});
+    rig.run(Handshake);
+    QCOMPARE(rig.host.status, std::string("Reading data from dialer..."));
+
+    // The next read starts over: a fresh count of ticks.
+    Rig again(afterWrite);
+    for (int tick = 1; tick < 12; ++tick)
+        again.run("tick");
+    QVERIFY(again.host.notices.empty());
+}
+
 void TestReadTransfer::dialogShown() {
     Rig rig;
     QVERIFY(!rig.startError);
     QVERIFY(rig.link.state().ReadMode);
     QVERIFY(rig.host.pollRunning);
+    QCOMPARE(rig.host.pollIntervalMs, 250); // the machine sets the dialog's pace and scale
+    QCOMPARE(rig.host.gaugeMax, 257);
     QVERIFY(rig.host.cancelVisible);
     QCOMPARE(rig.host.gauge, 0);
     QCOMPARE(rig.host.status, std::string("Waiting for answer..."));

@@ -1,9 +1,9 @@
 // The settings inventory, the form model's one door, the cascading lists, the key filters and Clear.
-#include "app/form/Clear.h"
-#include "app/form/KeyFilters.h"
-#include "app/form/Settings.h"
-#include "app/form/SpinText.h"
-#include "app/form/WholeNumber.h"
+#include "form/Clear.h"
+#include "form/KeyFilters.h"
+#include "form/Settings.h"
+#include "form/SpinText.h"
+#include "form/WholeNumber.h"
 
 #include <QtTest>
 

@@ -131,6 +131,8 @@ void TestWriteTransfer::dialogShown() {
     QVERIFY(!rig.startError);
     QVERIFY(!rig.link.state().ReadMode);
     QVERIFY(rig.host.pollRunning);
+    QCOMPARE(rig.host.pollIntervalMs, 500); // the machine sets the dialog's pace and scale
+    QCOMPARE(rig.host.gaugeMax, 251);
     QVERIFY(rig.host.cancelVisible);
     QCOMPARE(rig.host.gauge, 0);
     QCOMPARE(rig.host.status, std::string("Waiting for answer..."));

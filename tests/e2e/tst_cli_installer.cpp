@@ -1,9 +1,9 @@
 // The installer's commands of the tarnel tool in child processes: lists export and import, diff of
 // two files and of a file and the dialer, and the batch station over simulated dialers on
 // pseudo-terminals (two ports at once, a dialer replaced, Ctrl+C, a failing dialer).
-#include "app/form/FormCompare.h"
 #include "files/FileCommands.h"
 #include "files/SaveFile.h"
+#include "form/FormCompare.h"
 #include "support/ToolProcess.h"
 
 #include <QFile>

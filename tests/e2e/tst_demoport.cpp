@@ -1,6 +1,6 @@
 // The demo dialer through the port interface: a write then a read, with and without pacing, the
 // memory shared by the program's demo ports, and the window's port switching between demo and device.
-#include "link/ComPort.h"
+#include "sim/ComPort.h"
 #include "support/PtyPair.h"
 
 #include <QtTest>

@@ -14,9 +14,9 @@
 #include "image/FrameApplier.h"
 #include "image/ImageBuilder.h"
 #include "link/CliTransferHost.h"
-#include "link/DemoPort.h"
 #include "link/LinkSession.h"
 #include "link/QtSerialPort.h"
+#include "sim/DemoPort.h"
 #include "sim/DialerSimulator.h"
 #include "support/ProcessStatus.h"
 #include "support/PtyPair.h"
@@ -341,8 +341,6 @@ Result TestSoak::transfer(bool write, bool overPty, const std::vector<std::strin
     TransferMachine& machine =
         write ? static_cast<TransferMachine&>(m_link->writeTransfer()) : m_link->readTransfer();
     CliTransferHost::Options hostOptions;
-    hostOptions.pollIntervalMs = write ? WritePollIntervalMs : ReadPollIntervalMs;
-    hostOptions.gaugeMax = write ? WriteGaugeMax : ReadGaugeMax;
     hostOptions.handshakeWaitMs = 5000;
     hostOptions.portName = name;
     CliTransferHost host(machine, hostOptions);

@@ -46,9 +46,10 @@ class FakeHost : public TransferHost {
 public:
     explicit FakeHost(TransferMachine*& machine) : m_machine(machine) {}
     void setStatus(const std::string&) override {}
+    void setGaugeMax(int) override {}
     void setGauge(int) override {}
     void setCancelVisible(bool) override {}
-    void startPollTimer() override {}
+    void startPollTimer(int) override {}
     void stopPollTimer() override {}
     void startSilenceTimer(int) override {}
     void stopSilenceTimer() override {}

@@ -1,7 +1,7 @@
 // The lists CSV reader fed any bytes: no crash, no undefined behaviour; a file with problems changes
 // nothing, and a valid one, once applied, exports to a file that reads back to the same lists.
-#include "app/form/FormCompare.h"
 #include "files/ListsCsv.h"
+#include "form/FormCompare.h"
 
 #include <cstdio>
 #include <cstdlib>

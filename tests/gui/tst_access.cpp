@@ -3,8 +3,8 @@
 // stop whose arrow keys check, Tab from a tab strip into its own page, and a named gauge.
 #include "app/PageControl.h"
 #include "app/TfHlavny.h"
-#include "link/TfNacitat.h"
-#include "link/TfOdoslat.h"
+#include "app/TfNacitat.h"
+#include "app/TfOdoslat.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The UI edge: texts go to the screen and back byte for byte; message boxes reach the test seam.
 #include "app/Dialogs.h"
-#include "app/DisplayText.h"
+#include "files/DisplayText.h"
 
 #include <QTest>
 

@@ -2,13 +2,13 @@
 // model and the model holds what the field shows; a text keeps every byte the user did not change;
 // pastes and drops are filtered and cut like typing; the editing keys work in the SMS texts; a spin
 // field tells a screen reader its number and range. Runs offscreen and, as a second test, on X11.
-#include "app/DisplayText.h"
 #include "app/NumberEdit.h"
 #include "app/PageControl.h"
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
 #include "app/TfHlavny.h"
-#include "app/form/Clear.h"
+#include "files/DisplayText.h"
+#include "form/Clear.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The Open and Save dialogs: how they are set up, the pre-answer seam and the names they remember.
-#include "files/FileDialogs.h"
+#include "app/FileDialogs.h"
 
 #include <QFileDialog>
 #include <QtTest>

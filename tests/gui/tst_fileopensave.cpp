@@ -1,9 +1,9 @@
 // The window's Save and Open commands, through the pre-answered file dialogs and the message seam.
 #include "app/Dialogs.h"
+#include "app/FileDialogs.h"
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
 #include "app/TfHlavny.h"
-#include "files/FileDialogs.h"
 #include "files/SaveFile.h"
 #include "support/ToolProcess.h"
 

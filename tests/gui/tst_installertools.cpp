@@ -5,11 +5,11 @@
 #include "app/InstallerTools.h"
 #include "app/NumberEdit.h"
 #include "app/TfHlavny.h"
+#include "app/TfNacitat.h"
+#include "app/TfOdoslat.h"
 #include "app/TransferFlow.h"
 #include "files/SaveFile.h"
-#include "link/DemoPort.h"
-#include "link/TfNacitat.h"
-#include "link/TfOdoslat.h"
+#include "sim/DemoPort.h"
 #include "support/ProgrammerWindow.h"
 
 #include <QApplication>

@@ -4,10 +4,10 @@
 #include "app/Language.h"
 #include "app/PageControl.h"
 #include "app/TfHlavny.h"
-#include "app/form/Settings.h"
-#include "app/form/SettingsInventory.h"
-#include "link/TfNacitat.h"
-#include "link/TfOdoslat.h"
+#include "app/TfNacitat.h"
+#include "app/TfOdoslat.h"
+#include "form/Settings.h"
+#include "form/SettingsInventory.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "app/Language.h"
 #include "app/PageControl.h"
 #include "app/TfHlavny.h"
-#include "app/form/Settings.h"
-#include "app/form/SettingsInventory.h"
+#include "form/Settings.h"
+#include "form/SettingsInventory.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
 #include "app/TfHlavny.h"
-#include "app/form/Clear.h"
+#include "form/Clear.h"
 #include "link/PortList.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The two transfer dialogs' look at start-up, and their place over the main window.
 #include "app/TfHlavny.h"
-#include "link/TfNacitat.h"
-#include "link/TfOdoslat.h"
+#include "app/TfNacitat.h"
+#include "app/TfOdoslat.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -41,6 +41,9 @@ void TestProgressDialogs::look() {
     QFETCH(int, interval);
     TfHlavny main;
     ProgressDialog* d = send ? static_cast<ProgressDialog*>(new TfOdoslat(&main)) : new TfNacitat(&main);
+    // The gauge's scale and the poll interval are its machine's.
+    d->setMachine(send ? static_cast<TransferMachine*>(&main.link().writeTransfer())
+                       : &main.link().readTransfer());
     QCOMPARE(d->objectName(), send ? QStringLiteral("fOdoslat") : QStringLiteral("fNacitat"));
     QCOMPARE(d->windowTitle(), caption);
     QVERIFY(d->isHidden());
@@ -58,6 +61,7 @@ void TestProgressDialogs::look() {
     QCOMPARE(d->Label1->objectName(), QStringLiteral("Label1"));
     QCOMPARE(d->timerStart->interval(), interval);
     QVERIFY(!d->timerStart->isActive());
+    d->setMachine(nullptr); // only its place is looked at below, with no transfer
 
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));

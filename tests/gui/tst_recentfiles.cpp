@@ -1,8 +1,8 @@
 // Files around the main window: the file named at start-up, the recent files kept between runs and
 // offered from the Open button's right-click menu (a missing one greyed), offscreen.
 #include "app/Dialogs.h"
+#include "app/FileDialogs.h"
 #include "app/TfHlavny.h"
-#include "files/FileDialogs.h"
 #include "files/RecentFiles.h"
 #include "link/PortStore.h"
 

@@ -2,14 +2,14 @@
 // it, and the Save / Discard / Cancel question before Close, Open, Read, a drop and Clear replace
 // or leave the form; a transfer cannot be left by closing the window. Offscreen.
 #include "app/Dialogs.h"
+#include "app/FileDialogs.h"
 #include "app/TfHlavny.h"
+#include "app/TfNacitat.h"
+#include "app/TfOdoslat.h"
 #include "app/TransferFlow.h"
-#include "files/FileDialogs.h"
-#include "link/DemoPort.h"
 #include "link/PortList.h"
 #include "link/PortStore.h"
-#include "link/TfNacitat.h"
-#include "link/TfOdoslat.h"
+#include "sim/DemoPort.h"
 #include "support/ProgrammerWindow.h"
 #include "support/PtyPair.h"
 

@@ -3,15 +3,15 @@
 // dialer (unpaced), with the boxes and file choices answered by the test.
 #include "app/Dialogs.h"
 #include "app/TfHlavny.h"
+#include "app/TfNacitat.h"
+#include "app/TfOdoslat.h"
 #include "app/TransferFlow.h"
-#include "app/form/FormCompare.h"
 #include "files/Backups.h"
 #include "files/FileCommands.h"
+#include "form/FormCompare.h"
 #include "image/Verify.h"
-#include "link/DemoPort.h"
 #include "link/PortList.h"
-#include "link/TfNacitat.h"
-#include "link/TfOdoslat.h"
+#include "sim/DemoPort.h"
 #include "support/ProgrammerWindow.h"
 
 #include <QCheckBox>
@@ -187,14 +187,14 @@ void TestVerify::dialerAsleepAfterTheWrite() {
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
         if (p.window.fNacitat->isVisible() &&
-            p.window.fNacitat->Label1->text() == QString::fromUtf8(VerifyNoticeText)) {
+            p.window.fNacitat->Label1->text() == QString::fromUtf8(ProgrammingModeNotice)) {
             said = p.window.fNacitat->Label1->text();
             cancelShown = p.window.fNacitat->btnStorno->isVisible();
         }
     });
     look.start(100);
     p.press(p.window.btnOdoslat);
-    QCOMPARE(said, QString::fromUtf8(VerifyNoticeText));
+    QCOMPARE(said, QString::fromUtf8(ProgrammingModeNotice));
     QVERIFY(cancelShown);
     QCOMPARE(boxes.texts(), QStringList{"The dialer holds exactly this configuration."});
 }

@@ -16,9 +16,13 @@ public:
     explicit FakeTransferHost(TransferMachine& machine) : m_machine(machine) {}
 
     void setStatus(const std::string& text) override { status = text; }
+    void setGaugeMax(int max) override { gaugeMax = max; }
     void setGauge(int value) override { gauge = value; }
     void setCancelVisible(bool visible) override { cancelVisible = visible; }
-    void startPollTimer() override { pollRunning = true; }
+    void startPollTimer(int intervalMs) override {
+        pollRunning = true;
+        pollIntervalMs = intervalMs;
+    }
     void stopPollTimer() override { pollRunning = false; }
     void startSilenceTimer(int ms) override {
         silenceRunning = true;
@@ -31,6 +35,7 @@ public:
         quietMs = ms;
     }
     void stopQuietTimer() override { quietRunning = false; }
+    void showNotice(const std::string& text) override { notices.push_back(text); }
     void showWritingNotComplete() override { ++writingNotComplete; }
     void reportFailure(const std::string& message) override { failures.push_back(message); }
     void closeDialog(TransferOutcome result) override {
@@ -39,7 +44,9 @@ public:
     }
 
     std::string status;
+    int gaugeMax = -1;
     int gauge = -1;
+    int pollIntervalMs = 0;
     bool cancelVisible = false;
     bool pollRunning = false;
     bool silenceRunning = false;
@@ -48,6 +55,7 @@ public:
     bool quietRunning = false;
     int quietMs = 0;
     int writingNotComplete = 0;
+    std::vector<std::string> notices;
     std::vector<std::string> failures;
     std::vector<TransferOutcome> outcomes;
 

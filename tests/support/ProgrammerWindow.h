@@ -3,10 +3,10 @@
 // that only the widget tests, which link tarnel_ui, need the window.
 #pragma once
 
+#include "app/ProgressDialog.h"
 #include "app/TfHlavny.h"
-#include "link/ProgressDialog.h"
-#include "link/TfNacitat.h"
-#include "link/TfOdoslat.h"
+#include "app/TfNacitat.h"
+#include "app/TfOdoslat.h"
 
 #include <QPushButton>
 #include <QTimer>

@@ -2,7 +2,7 @@
 // settings the dialer stores of two forms.
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 
 #include <cstdint>
 #include <random>

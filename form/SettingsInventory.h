@@ -29,6 +29,7 @@ struct NumberListInfo {
     int length;                   // 8 or 64
     int tag;                      // the Tag of every entry: group number, 0 for the status list
     std::string_view fileSection; // the configuration file's section of its entries
+    std::string_view title;       // what the list is, as the configuration sheet heads it
 };
 
 // In ListId order (index = static_cast<int>(id) - 1).
@@ -47,6 +48,18 @@ enum class Place : std::uint8_t {
     SmsControl1,  // tab "1st output - SMS"
     SmsControl2,  // tab "2nd output - SMS"
 };
+
+constexpr int PlaceCount = static_cast<int>(Place::SmsControl2) + 1;
+
+struct PlaceInfo {
+    Place place;
+    // The part of the dialer the place's controls set (an input, the status SMS, an output). The
+    // configuration sheet gives each part a section, in the order the parts first appear in the
+    // inventory, and the places of one part share it.
+    std::string_view part;
+};
+
+const PlaceInfo& placeInfo(Place place);
 
 struct SettingInfo {
     std::string name; // exact spelling: control name and file key

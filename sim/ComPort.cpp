@@ -1,4 +1,4 @@
-#include "link/ComPort.h"
+#include "sim/ComPort.h"
 
 namespace tarnel {
 

@@ -1,4 +1,4 @@
-#include "app/form/ChangeHandlers.h"
+#include "form/ChangeHandlers.h"
 
 #include <string>
 

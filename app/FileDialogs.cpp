@@ -1,4 +1,4 @@
-#include "files/FileDialogs.h"
+#include "app/FileDialogs.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -1,16 +1,16 @@
-// The read-progress dialog shown modally while the read transfer runs; created once at start-up.
-// Its handlers forward to the read transfer set with setMachine().
+// The send-progress dialog shown modally while the write transfer runs; created once at start-up.
+// Its handlers forward to the write transfer set with setMachine().
 #pragma once
 
-#include "link/ProgressDialog.h"
-#include "link/ReadTransfer.h"
+#include "app/ProgressDialog.h"
+#include "link/WriteTransfer.h"
 
 namespace tarnel {
 
-class TfNacitat : public ProgressDialog {
+class TfOdoslat : public ProgressDialog {
     Q_OBJECT
 public:
-    explicit TfNacitat(QWidget* parent = nullptr);
+    explicit TfOdoslat(QWidget* parent = nullptr);
 
     // Handlers.
     void FormCreate();

@@ -1,4 +1,4 @@
-#include "link/ProgressDialog.h"
+#include "app/ProgressDialog.h"
 
 #include "app/Dialogs.h"
 #include "link/TransferMachine.h"
@@ -67,8 +67,7 @@ protected:
 
 } // namespace
 
-ProgressDialog::ProgressDialog(const QString& caption, int pollIntervalMs, QWidget* parent)
-    : QDialog(parent, dialogFlags()) {
+ProgressDialog::ProgressDialog(const QString& caption, QWidget* parent) : QDialog(parent, dialogFlags()) {
     setWindowTitle(caption);
     setModal(true);
 
@@ -133,7 +132,6 @@ ProgressDialog::ProgressDialog(const QString& caption, int pollIntervalMs, QWidg
 
     timerStart = new QTimer(this);
     timerStart->setObjectName(QStringLiteral("timerStart"));
-    timerStart->setInterval(pollIntervalMs);
     // The poll ticks pace the dialer's handshake window; a coarse timer would stretch it.
     timerStart->setTimerType(Qt::PreciseTimer);
 
@@ -153,6 +151,14 @@ ProgressDialog::ProgressDialog(const QString& caption, int pollIntervalMs, QWidg
         if (m_machine)
             m_machine->quietTimedOut();
     });
+}
+
+void ProgressDialog::setMachine(TransferMachine* machine) {
+    m_machine = machine;
+    if (!machine)
+        return;
+    Gauge1->setMaximum(machine->gaugeMax());
+    timerStart->setInterval(machine->pollIntervalMs());
 }
 
 void ProgressDialog::reject() {
@@ -189,6 +195,7 @@ void ProgressDialog::closeEvent(QCloseEvent* event) {
 
 void ProgressDialog::machineFormShow() {
     m_outcome.reset();
+    Label1->setToolTip(QString());
     if (m_machine)
         m_machine->FormShow(*this);
 }
@@ -216,6 +223,10 @@ void ProgressDialog::setStatus(const std::string& text) {
     Label1->setText(statusText(text.c_str()));
 }
 
+void ProgressDialog::setGaugeMax(int max) {
+    Gauge1->setMaximum(max);
+}
+
 void ProgressDialog::setGauge(int value) {
     Gauge1->setValue(value);
 }
@@ -224,8 +235,8 @@ void ProgressDialog::setCancelVisible(bool visible) {
     btnStorno->setVisible(visible);
 }
 
-void ProgressDialog::startPollTimer() {
-    timerStart->start();
+void ProgressDialog::startPollTimer(int intervalMs) {
+    timerStart->start(intervalMs);
 }
 
 void ProgressDialog::stopPollTimer() {
@@ -246,6 +257,10 @@ void ProgressDialog::startQuietTimer(int ms) {
 
 void ProgressDialog::stopQuietTimer() {
     quietTimer->stop();
+}
+
+void ProgressDialog::showNotice(const std::string& text) {
+    Label1->setToolTip(statusText(text.c_str()));
 }
 
 void ProgressDialog::showWritingNotComplete() {

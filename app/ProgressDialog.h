@@ -29,8 +29,9 @@ public:
     QTimer* silenceTimer = nullptr; // ends a transfer whose dialer stopped answering
     QTimer* quietTimer = nullptr;   // a quiet line after noise: the write sends the block again
 
-    // The machine the dialog runs from its next show on; nullptr: the dialog only looks.
-    void setMachine(TransferMachine* machine) { m_machine = machine; }
+    // The machine the dialog runs from its next show on; nullptr: the dialog only looks. The gauge's
+    // scale and the poll interval are the machine's (set now, and again when it shows the dialog).
+    void setMachine(TransferMachine* machine);
     TransferMachine* machine() const { return m_machine; }
 
     // How the last transfer shown in this dialog ended; nullopt while it runs or before any.
@@ -45,20 +46,22 @@ public:
 
     // TransferHost.
     void setStatus(const std::string& text) override;
+    void setGaugeMax(int max) override;
     void setGauge(int value) override;
     void setCancelVisible(bool visible) override;
-    void startPollTimer() override;
+    void startPollTimer(int intervalMs) override;
     void stopPollTimer() override;
     void startSilenceTimer(int ms) override;
     void stopSilenceTimer() override;
     void startQuietTimer(int ms) override;
     void stopQuietTimer() override;
+    void showNotice(const std::string& text) override; // also the status line's tool tip
     void showWritingNotComplete() override;
     void reportFailure(const std::string& message) override;
     void closeDialog(TransferOutcome outcome) override;
 
 protected:
-    ProgressDialog(const QString& caption, int pollIntervalMs, QWidget* parent);
+    ProgressDialog(const QString& caption, QWidget* parent);
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -1,4 +1,4 @@
-#include "app/form/CodePage.h"
+#include "form/CodePage.h"
 
 #include <array>
 

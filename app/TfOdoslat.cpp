@@ -1,4 +1,4 @@
-#include "link/TfOdoslat.h"
+#include "app/TfOdoslat.h"
 
 #include <QHideEvent>
 #include <QProgressBar>
@@ -8,8 +8,7 @@
 
 namespace tarnel {
 
-TfOdoslat::TfOdoslat(QWidget* parent)
-    : ProgressDialog(tr("Send data to dialer"), WritePollIntervalMs, parent) {
+TfOdoslat::TfOdoslat(QWidget* parent) : ProgressDialog(tr("Send data to dialer"), parent) {
     setObjectName(QStringLiteral("fOdoslat"));
     connect(timerStart, &QTimer::timeout, this, &TfOdoslat::timerStartTimer);
     connect(btnStorno, &QPushButton::clicked, this, &TfOdoslat::btnStornoClick);
@@ -17,7 +16,6 @@ TfOdoslat::TfOdoslat(QWidget* parent)
 }
 
 void TfOdoslat::FormCreate() {
-    Gauge1->setMaximum(WriteGaugeMax);
     Gauge1->setValue(0);
 }
 

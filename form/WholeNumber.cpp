@@ -1,4 +1,4 @@
-#include "app/form/WholeNumber.h"
+#include "form/WholeNumber.h"
 
 namespace tarnel {
 

@@ -1,6 +1,6 @@
-#include "app/form/SpinText.h"
+#include "form/SpinText.h"
 
-#include "app/form/WholeNumber.h"
+#include "form/WholeNumber.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // filled through the one door, as typing them would, and whatever does not fit is reported.
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "app/form/SettingsInventory.h"
+#include "form/SettingsInventory.h"
 
 #include <unordered_map>
 
@@ -275,17 +275,32 @@ const Index& index() {
 
 const std::array<NumberListInfo, NumberListCount>& numberLists() {
     static const std::array<NumberListInfo, NumberListCount> lists = {{
-        {ListId::POV1, "editPOV1_", 64, 1, "POV"},
-        {ListId::POV2, "editPOV2_", 64, 2, "POV"},
-        {ListId::POO1, "editPOO1_", 8, 1, "POO1_"},
-        {ListId::POO2, "editPOO2_", 8, 2, "POO2_"},
-        {ListId::PZS1, "editPZS1_", 8, 1, "PZS"},
-        {ListId::PZS2, "editPZS2_", 8, 2, "PZS"},
-        {ListId::TCV1, "editTCV1_", 8, 1, "TCV"},
-        {ListId::TCV2, "editTCV2_", 8, 2, "TCV"},
-        {ListId::TCZSSMS, "editTCZSSMS_", 8, 0, "TCZSSMS"},
+        {ListId::POV1, "editPOV1_", 64, 1, "POV", "Phone numbers controlling by ringing"},
+        {ListId::POV2, "editPOV2_", 64, 2, "POV", "Phone numbers controlling by ringing"},
+        {ListId::POO1, "editPOO1_", 8, 1, "POO1_", "Phone numbers controlling by SMS"},
+        {ListId::POO2, "editPOO2_", 8, 2, "POO2_", "Phone numbers controlling by SMS"},
+        {ListId::PZS1, "editPZS1_", 8, 1, "PZS", "Phone numbers for voice messages"},
+        {ListId::PZS2, "editPZS2_", 8, 2, "PZS", "Phone numbers for voice messages"},
+        {ListId::TCV1, "editTCV1_", 8, 1, "TCV", "Phone numbers for SMS"},
+        {ListId::TCV2, "editTCV2_", 8, 2, "TCV", "Phone numbers for SMS"},
+        {ListId::TCZSSMS, "editTCZSSMS_", 8, 0, "TCZSSMS", "Phone numbers for status SMS"},
     }};
     return lists;
+}
+
+const PlaceInfo& placeInfo(Place place) {
+    static const std::array<PlaceInfo, PlaceCount> places = {{
+        {Place::Input1, "1st input"},
+        {Place::Input2, "2nd input"},
+        {Place::Status, "Status SMS"},
+        {Place::OutputTexts1, "1st output"},
+        {Place::OutputTexts2, "2nd output"},
+        {Place::Ringing1, "1st output"},
+        {Place::Ringing2, "2nd output"},
+        {Place::SmsControl1, "1st output"},
+        {Place::SmsControl2, "2nd output"},
+    }};
+    return places[static_cast<std::size_t>(place)];
 }
 
 const NumberListInfo& numberList(ListId id) {

@@ -2,8 +2,8 @@
 // in-process simulated dialer, under any other name the device of that name.
 #pragma once
 
-#include "link/DemoPort.h"
 #include "link/DevicePort.h"
+#include "sim/DemoPort.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "app/form/FormCompare.h"
+#include "form/FormCompare.h"
 
 namespace tarnel {
 

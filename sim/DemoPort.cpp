@@ -1,4 +1,4 @@
-#include "link/DemoPort.h"
+#include "sim/DemoPort.h"
 
 #include "link/PortMessages.h"
 

@@ -1,4 +1,4 @@
-#include "app/form/Clear.h"
+#include "form/Clear.h"
 
 namespace tarnel {
 

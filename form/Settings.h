@@ -3,7 +3,7 @@
 // number lists of the window stay without gaps.
 #pragma once
 
-#include "app/form/SettingsInventory.h"
+#include "form/SettingsInventory.h"
 
 #include <functional>
 #include <string>

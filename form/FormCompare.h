@@ -2,7 +2,7 @@
 // are the settings' own (the text, or "1"/"0" for a radio button).
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 
 #include <string>
 #include <vector>

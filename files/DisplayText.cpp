@@ -1,6 +1,6 @@
-#include "app/DisplayText.h"
+#include "files/DisplayText.h"
 
-#include "app/form/CodePage.h"
+#include "form/CodePage.h"
 
 #include <cstdint>
 

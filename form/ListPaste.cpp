@@ -1,4 +1,4 @@
-#include "app/form/ListPaste.h"
+#include "form/ListPaste.h"
 
 #include <algorithm>
 

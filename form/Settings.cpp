@@ -1,6 +1,6 @@
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 
-#include "app/form/ChangeHandlers.h"
+#include "form/ChangeHandlers.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "link/TfNacitat.h"
+#include "app/TfNacitat.h"
 
 #include <QHideEvent>
 #include <QProgressBar>
@@ -8,8 +8,7 @@
 
 namespace tarnel {
 
-TfNacitat::TfNacitat(QWidget* parent)
-    : ProgressDialog(tr("Read data from dialer"), ReadPollIntervalMs, parent) {
+TfNacitat::TfNacitat(QWidget* parent) : ProgressDialog(tr("Read data from dialer"), parent) {
     setObjectName(QStringLiteral("fNacitat"));
     connect(timerStart, &QTimer::timeout, this, &TfNacitat::timerStartTimer);
     connect(btnStorno, &QPushButton::clicked, this, &TfNacitat::btnStornoClick);
@@ -17,7 +16,6 @@ TfNacitat::TfNacitat(QWidget* parent)
 }
 
 void TfNacitat::FormCreate() {
-    Gauge1->setMaximum(ReadGaugeMax);
     Gauge1->setValue(0);
 }
 

@@ -2,7 +2,7 @@
 // checked state, captured to decide whether the form differs from the file it came from.
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "app/form/FormSnapshot.h"
+#include "form/FormSnapshot.h"
 
-#include "app/form/Clear.h"
+#include "form/Clear.h"
 
 namespace tarnel {
 

@@ -1,4 +1,4 @@
-#include "app/form/KeyFilters.h"
+#include "form/KeyFilters.h"
 
 namespace tarnel {
 

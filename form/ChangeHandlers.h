@@ -2,7 +2,7 @@
 // list without gaps (the cascade) and, for the SMS-number and ringing lists, the dependent texts.
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 
 namespace tarnel {
 

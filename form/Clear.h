@@ -1,7 +1,7 @@
 // Clear: every setting of the form back to its start-up value.
 #pragma once
 
-#include "app/form/Settings.h"
+#include "form/Settings.h"
 
 namespace tarnel {
 
