@@ -86,6 +86,13 @@ const CliArgs::Given& CliArgs::given(std::string_view name) const {
     return none;
 }
 
+bool CliArgs::isDeclared(std::string_view name) const {
+    for (const Given& g : m_options)
+        if (std::find(g.names.begin(), g.names.end(), name) != g.names.end())
+            return true;
+    return false;
+}
+
 bool CliArgs::isSet(std::string_view name) const {
     return given(name).set;
 }
@@ -173,6 +180,13 @@ std::optional<std::string> cliWaitSeconds(const CliArgs& args, double& seconds) 
             return "--wait expects a number of seconds above 0, not '" + text + "'";
         seconds = value;
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> cliClock(const CliArgs& args, ClockTime& now) {
+    for (const std::string& clock : args.values("clock"))
+        if (!parseClockText(clock, now))
+            return "--clock expects \"yy/mm/dd,hh:nn\", not '" + clock + "'";
     return std::nullopt;
 }
 
