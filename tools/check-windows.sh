@@ -3,7 +3,9 @@
 # built when the machine has the cores for it), then under Wine on Xvfb the Windows tests (core,
 # widgets, the command line, a write with verify and a read over a COM port to the Linux
 # simulator), and the installer installed and uninstalled silently. Prints its time and ends with a
-# line "N passed, N failed".
+# line "windows: N passed, N failed, N skipped" counted from ctest's line for each test (a test
+# ctest names but never reports on did not pass, nor does a run with no tests) plus the installer
+# check; exits non-zero when anything failed.
 #
 # A cold Qt build takes about 3,000 CPU seconds (measured: 2,539 s user + 337 s system). Where no
 # Qt is cached and the machine has fewer than TARNEL_WINDOWS_MIN_CORES cores (4: 2 cores would
@@ -58,9 +60,36 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-fa
     >"$build/ctest.log" 2>&1
 tests_status=$?
 set -e
-grep -E '^ *[0-9]+/[0-9]+ Test|tests passed|FAILED|Failed|\*\*\*' "$build/ctest.log" | tail -60
+grep -E '^ *[0-9]+/[0-9]+ Test|tests passed|FAILED|Failed|\*\*\*' "$build/ctest.log" | tail -60 || true
 ((tests_status == 0)) || { sed -n '/The following tests FAILED/,$p' "$build/ctest.log"; }
 echo "   the Windows tests took $((SECONDS - tests_started)) s"
+
+# Each test by ctest's line for it: "Passed", "***Skipped" (its own exit status 77), anything else
+# ("***Failed", "***Not Run", "***Timeout", "***Exception: ...") failed. The session's start and
+# stop (wine_server_start, wine_server_stop) count only when they fail.
+passed=0 failed=0 skipped=0 expected=0 reported=0
+result_line='^ *[0-9]+/([0-9]+) Test +#[0-9]+: ([^ ]+) \.* *(\*\*\*)?(.*[^ ]) +[0-9.]+ sec$'
+while IFS= read -r line; do
+    [[ $line =~ $result_line ]] || continue
+    expected=${BASH_REMATCH[1]} name=${BASH_REMATCH[2]} result=${BASH_REMATCH[4]}
+    reported=$((reported + 1))
+    case $result in
+    Passed) [[ $name == wine_server_start || $name == wine_server_stop ]] || passed=$((passed + 1)) ;;
+    Skipped) skipped=$((skipped + 1)) ;;
+    *) failed=$((failed + 1)) ;;
+    esac
+done <"$build/ctest.log"
+if ((reported < expected)); then
+    echo "FAIL: ctest reported on $reported of its $expected tests"
+    failed=$((failed + expected - reported))
+fi
+if ((expected == 0)); then
+    echo "FAIL: no Windows test ran (ctest exited $tests_status)"
+    failed=$((failed + 1))
+elif ((tests_status != 0 && failed == 0)); then
+    echo "FAIL: ctest exited $tests_status although each test it reported on passed"
+    failed=1
+fi
 
 echo "== the installer, silently installed and uninstalled under Wine"
 run=$build/tests/wine/wine-run.sh
@@ -69,6 +98,9 @@ version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.tx
 installer=$build/tarnel-$version-win64.exe
 installed="$prefix/drive_c/Program Files/Tarnel Programmer"
 installer_status=0
+# A session of the prefix's server of its own, as ctest's (wine-run.sh says why), ended on the way out.
+trap '"$run" --stop' EXIT
+"$run" --start || { echo "FAIL: no Wine session for the installer"; installer_status=1; }
 "$run" "$installer" /S || installer_status=1
 if [[ -x $installed/bin/tarnel.exe && -f $installed/bin/tarnel-programmer.exe && -f $installed/bin/platforms/qwindows.dll ]] &&
     [[ $("$run" "$installed/bin/tarnel.exe" --version) == "tarnel $version" ]]; then
@@ -87,13 +119,7 @@ else
     echo "ok: uninstalled"
 fi
 
-passed=$(grep -oE '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$build/ctest.log" | tail -1 |
-    awk '{print $NF - $4}')
-failed=$(grep -oE 'tests failed out of' "$build/ctest.log" >/dev/null &&
-    grep -oE '[0-9]+ tests failed' "$build/ctest.log" | tail -1 | cut -d' ' -f1)
-passed=${passed:-0}
-failed=${failed:-1}
 if ((installer_status == 0)); then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 echo "check-windows: done in $((SECONDS - started)) s"
-echo "windows: $passed passed, $failed failed"
-((tests_status == 0 && installer_status == 0))
+echo "windows: $passed passed, $failed failed, $skipped skipped"
+((failed == 0))

@@ -10,6 +10,7 @@ add_test(NAME wine_cli_smoke
           ${PROJECT_SOURCE_DIR}/tests/data)
 set_tests_properties(wine_cli_smoke PROPERTIES LABELS e2e TIMEOUT 300
   ENVIRONMENT "TARNEL_BACKUP_DIR=${CMAKE_CURRENT_BINARY_DIR}/wine_cli_smoke-backups")
+tarnel_wine_session(wine_cli_smoke)
 
 # The Linux tarnel whose simulator the transfer talks to (TARNEL_HOST_TOOL; tools/check-windows.sh
 # builds one). Without it the test is skipped.
@@ -19,3 +20,9 @@ add_test(NAME wine_comport_transfer
           "${TARNEL_HOST_TOOL}" ${TARNEL_WINEPREFIX} ${PROJECT_SOURCE_DIR}/tests/data)
 set_tests_properties(wine_comport_transfer PROPERTIES LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77
   ENVIRONMENT "TARNEL_BACKUP_DIR=${CMAKE_CURRENT_BINARY_DIR}/wine_comport_transfer-backups")
+tarnel_wine_session(wine_comport_transfer)
+
+# Each test ctest knows runs within the session of the prefix's server (WineRunner.cmake).
+find_program(TARNEL_PYTHON3 python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+add_test(NAME wine_session_coverage
+  COMMAND ${TARNEL_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/check-session.py ${CMAKE_CTEST_COMMAND} ${CMAKE_BINARY_DIR})

@@ -12,8 +12,11 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 [[ -n ${TARNEL_PROBE_SHIM:-} ]] && export LD_PRELOAD=$TARNEL_PROBE_SHIM
 cleanup() { wineserver -k 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
+# The prefix's server first, so that the boot does not start one of Wine's own (Debian's persistence
+# of 0 s: it would shut down between two probes, and a program that starts meanwhile can fail).
+mkdir -p "$WINEPREFIX"
+wineserver -p60 </dev/null >/dev/null 2>&1
 wine wineboot -i </dev/null >/dev/null 2>&1
-wineserver -p5 </dev/null >/dev/null 2>&1
 for probe in modemlines waitcommevent readtimeouts tzdst; do
     x86_64-w64-mingw32-gcc-posix -O2 -Wall -o "$work/$probe.exe" "$here/$probe.c" || exit 1
     echo "== $probe"
