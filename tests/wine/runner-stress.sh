@@ -5,9 +5,10 @@
 # exit 0 and print its line; the starts that did not, and those slower than 2 s (Wine's
 # reconnection delays, met when a server is shutting down), are listed.
 #   runner-stress.sh WINE_RUN ROUNDS PARALLEL MIN_PAUSE MAX_PAUSE [--fresh] [--no-session]
-# --fresh: a new prefix (made by the first starts, all at once); --no-session: as by hand, without
-# wine-run.sh --start/--stop (a runner that has no sessions). The prefix is a scratch one
-# (TARNEL_WINEPREFIX names another). Ends with "runner-stress: N of N starts failed, N slow".
+# The prefix is a new scratch one, or TARNEL_WINEPREFIX (--fresh: removed first). --no-session: as
+# by hand, without wine-run.sh --start/--stop (also for a runner that has no sessions); the first
+# round then starts the server (and makes the prefix) and its times are shown apart. Ends with
+# "runner-stress: N of N starts failed, N slow".
 set -uo pipefail
 run=$1 rounds=$2 parallel=$3 min_pause=$4 max_pause=$5
 shift 5
@@ -53,8 +54,8 @@ for round in $(seq "$rounds"); do
 done
 total=$(wc -l <"$work/results")
 failed=$(awk '$3 != 0 || $5 != "started"' "$work/results" | wc -l)
-# With --fresh and no session the first round makes the prefix: its times are shown apart.
-first=$((fresh && !session ? 2 : 1))
+# Without a session the first round starts the server (and makes a new prefix): shown apart.
+first=$((session ? 1 : 2))
 slow=$(awk -v first="$first" '$1 >= first && $4 > 2000' "$work/results" | wc -l)
 awk -v first="$first" '
     $3 != 0 || $5 != "started" { print "FAIL: round " $1 " start " $2 ": exit " $3 " after " $4 " ms, printed " substr($0, index($0, $5)) }
@@ -62,6 +63,6 @@ awk -v first="$first" '
     "$work/results" | head -20
 ((first == 2)) && awk '$1 == 1 { t[n++] = $4 } END { min = t[0]; max = t[0]
     for (i = 1; i < n; i++) { if (t[i] < min) min = t[i]; if (t[i] > max) max = t[i] }
-    print "round 1, the prefix made by its starts: " min " to " max " ms" }' "$work/results"
+    print "round 1, the server started (a new prefix made) by its starts: " min " to " max " ms" }' "$work/results"
 echo "runner-stress: $failed of $total starts failed, $slow slow"
 ((failed == 0))
