@@ -366,7 +366,7 @@ void TfHlavny::buildSettings() {
         QWidget* w = nullptr;
         switch (s.kind) {
         case SettingKind::NumberEntry: {
-            auto* edit = new NumberEdit(s.maxLength, &onlyNumbers, page);
+            auto* edit = new NumberEdit(s.maxLength, keyFilter(s.chars), page);
             connect(edit, &NumberEdit::edited, this, [this, i](const QString& text) { userEdited(i, text); });
             edit->setFixedWidth(entryWidth);
             w = edit;
@@ -374,8 +374,7 @@ void TfHlavny::buildSettings() {
         }
         case SettingKind::TextEntry:
         case SettingKind::CodeEntry: {
-            auto* memo =
-                new TextMemo(s.maxLength, s.kind == SettingKind::TextEntry ? &onlyText : &onlyNumbers, page);
+            auto* memo = new TextMemo(s.maxLength, keyFilter(s.chars), page);
             connect(memo, &TextMemo::edited, this, [this, i](const QString& text) { userEdited(i, text); });
             memo->setFixedWidth(entryWidth);
             const int lines = std::max(1, s.textLines);

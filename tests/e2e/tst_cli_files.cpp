@@ -1,10 +1,12 @@
 // tarnel show, edit and image, run as the built executable: output, files and exit status.
+#include "files/ConfigFile.h"
 #include "support/ToolProcess.h"
 
 #include <QtTest>
 
 #include <ctime>
 
+using namespace tarnel;
 using namespace tarnel::test;
 
 namespace {
@@ -108,9 +110,16 @@ void TestCliFiles::show() {
     QCOMPARE(r.exitCode, 0); // the texts as the file holds them
     QCOMPARE(r.err, QByteArray());
     const QList<QByteArray> lines = r.out.split('\n');
-    QCOMPARE(lines.size(), 206); // 205 settings and the end of the last line
+    QCOMPARE(lines.size(), Settings::count() + 1); // every setting and the end of the last line
+    // In the order of the file's keys.
+    int at = 0;
+    for (const ConfigFileSection& section : configFileSections())
+        for (int index : section.keys) {
+            const QByteArray key = QByteArray::fromStdString(Settings::info(index).name) + "=";
+            QVERIFY2(lines[at++].startsWith(key), key);
+        }
     QCOMPARE(lines.first(), QByteArray("editTCV1_1=+421905111222"));
-    QCOMPARE(lines[204], QByteArray("rbVST2_2=0"));
+    QCOMPARE(shownValue(r.out, "rbVST2_2"), QByteArray("0"));
     QCOMPARE(shownValue(r.out, "spinCas"), QByteArray("12"));
     QCOMPARE(shownValue(r.out, "memoSMSNV1"), QByteArray("Quoted by hand"));
     QCOMPARE(shownValue(r.out, "rbVST1_2"), QByteArray("1"));
