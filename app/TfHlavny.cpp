@@ -577,6 +577,10 @@ void TfHlavny::buildTabOrder() {
                        static_cast<QWidget*>(btnUlozit), static_cast<QWidget*>(btnOtvorit),
                        static_cast<QWidget*>(btnNacitat), static_cast<QWidget*>(btnOdoslat)})
         chain.push_back(w);
+    // Only the controls that take the focus are linked: setTabOrder leaves a hidden control (no
+    // focus) where it is, so a link to or from one is no link at all, and the controls after it
+    // fell back to the order they were made in.
+    std::erase_if(chain, [](QWidget* w) { return w->focusPolicy() == Qt::NoFocus; });
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }

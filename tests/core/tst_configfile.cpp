@@ -2,6 +2,7 @@
 // through the form's one door with the cascading lists.
 #include "files/ConfigFile.h"
 #include "form/FormCompare.h"
+#include "support/FileFormat.h"
 
 #include <QtTest>
 
@@ -304,7 +305,7 @@ void TestConfigFile::saveOntoExisting() {
     s.setText("spinCas", "7");
     const QByteArray expected = "; my dialer\r\n[Foreign]\r\na=1\r\n\r\n[cas]\r\n  SPINCAS =7\r\nx=y\r\n" +
                                 fixture("fresh-form.tnl").replace("[CAS]\r\nspinCas=0\r\n", "");
-    QCOMPARE(qbytes(configFileText(s, bytes(mine))), expected);
+    QCOMPARE(qbytes(configFileText(s, bytes(mine))), test::withLaterSettings(expected, s));
 
     // A key missing from its section goes after the section's last key line.
     const QByteArray partial = "[TCV]\r\neditTCV1_1=1\r\n; end of TCV\r\n";
@@ -318,7 +319,7 @@ void TestConfigFile::saveKeepsUnchangedFile() {
     const QByteArray file = fixture("windows-written.tnl");
     Settings s;
     openText(file, s);
-    QCOMPARE(qbytes(configFileText(s, bytes(file))), file);
+    QCOMPARE(qbytes(configFileText(s, bytes(file))), test::withLaterSettings(file, s));
 }
 
 QTEST_APPLESS_MAIN(TestConfigFile)

@@ -580,10 +580,11 @@ private slots:
             if (info.kind == SettingKind::TextEntry || info.kind == SettingKind::CodeEntry)
                 s.setText(i, "x" + info.name);
         }
-        const char* spins[] = {"spinINTERVAL", "spinCas", "SpinCASRELE1", "SpinCASRELE2", "spinKREDIT"};
         const char* spinTexts[] = {"", "word", "999", "1", "-3"};
-        for (int k = 0; k < 5; ++k)
-            s.setText(spins[k], spinTexts[k]);
+        int spins = 0;
+        for (int i = 0; i < Settings::count(); ++i)
+            if (Settings::info(i).kind == SettingKind::SpinField)
+                s.setText(i, spinTexts[spins++ % 5]);
         s.setChecked("rbVST1_2", true);
         s.setChecked("rbVST2_1", false); // both of input 2 unchecked, as a file can leave them
         const Settings fresh;

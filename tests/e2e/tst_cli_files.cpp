@@ -1,5 +1,6 @@
 // tarnel show, edit and image, run as the built executable: output, files and exit status.
 #include "files/ConfigFile.h"
+#include "support/FileFormat.h"
 #include "support/ToolProcess.h"
 
 #include <QtTest>
@@ -142,7 +143,7 @@ void TestCliFiles::edit() {
         .replace("memoSMSNV1=\"Quoted by hand\"\r\n", "memoSMSNV1=\r\n")
         .replace("  SPINCAS = 12 \r\n", "  SPINCAS =7\r\n")
         .replace("rbVST1_1=0\r\nrbVST1_2=1\r\n", "rbVST1_1=1\r\nrbVST1_2=0\r\n");
-    QCOMPARE(readAll(p), expected);
+    QCOMPARE(readAll(p), withLaterSettings(expected));
 
     const ProcessRun s = runTarnel({"show", p});
     QCOMPARE(shownValue(s.out, "spinCas"), QByteArray("7"));
@@ -160,7 +161,7 @@ void TestCliFiles::editOutput() {
     QCOMPARE(r.exitCode, 0);
     QVERIFY(!QFileInfo::exists(path("none.tnl")));
     const QByteArray made = readAll(path("new.tnl"));
-    QCOMPARE(made.count("\r\n"), 223);
+    QCOMPARE(made.count("\r\n"), newFileLines());
     QVERIFY(made.contains("[POV]\r\neditPOV1_1=0905\r\neditPOV1_2=\r\n"));
     QVERIFY(made.contains("[CAS]\r\nspinCas=\r\n")); // a missing file opens as an empty form
 

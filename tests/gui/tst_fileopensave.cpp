@@ -4,6 +4,7 @@
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
 #include "app/TfHlavny.h"
+#include "files/ConfigFile.h"
 #include "files/SaveFile.h"
 #include "support/ToolProcess.h"
 
@@ -184,9 +185,10 @@ void TestFileOpenSave::openMissingFile() {
     FileDialogs::setNextFileName(path("none.tnl"));
     w.btnOtvoritClick();
     QVERIFY(m_messages.isEmpty());
+    // Every key missing: as a file of the first format without them reads.
     for (int i = 0; i < Settings::count(); ++i) {
-        QVERIFY(w.settings().text(i).empty());
-        QVERIFY(!w.settings().isChecked(i));
+        QCOMPARE(w.settings().text(i), missingKeyText(Settings::info(i)));
+        QCOMPARE(w.settings().isChecked(i), missingKeyChecked(Settings::info(i)));
     }
     QCOMPARE(textOf(w.settingWidget("spinCas")), QString());
     QVERIFY(!qobject_cast<QRadioButton*>(w.settingWidget("rbVST1_1"))->isChecked());
