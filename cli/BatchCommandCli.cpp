@@ -2,8 +2,8 @@
 // unit's own settings, on every port that has a dialer, verifying each by reading it back.
 #include "cli/CliCommand.h"
 #include "cli/CliDialer.h"
+#include "cli/CliFiles.h"
 
-#include "files/FileCommands.h"
 #include "files/IniDocument.h"
 #include "files/SaveFile.h"
 #include "files/UnitsCsv.h"
@@ -14,7 +14,6 @@
 
 #include <QDateTime>
 #include <QEventLoop>
-#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
@@ -186,17 +185,19 @@ std::string timeNow() {
     return QDateTime::currentDateTime().toString(Qt::ISODate).toStdString();
 }
 
-// Write, then read back and compare what the dialer's memory holds. The result word and the details.
-std::pair<std::string, std::string> programUnit(const std::string& port, const Settings& wanted,
-                                                const CliDialerOptions& options, bool& answered) {
+// Write, then read back and compare what the dialer's memory holds. The result word and the details;
+// answered: whether the dialer answered the write (one that did not was left untouched).
+std::pair<std::string, std::string> programUnit(const Settings& wanted, const CliDialer::Options& options,
+                                                bool& answered) {
     Settings form = wanted;
-    CliDialerOptions write = options;
-    write.answered = &answered;
-    if (const auto failure = writeDialer(port, form, clockTimeNow(), write))
-        return {"failed", *failure};
+    CliDialer dialer(form, options);
+    const auto written = dialer.write(clockTimeNow());
+    answered = dialer.answered();
+    if (written)
+        return {"failed", written->message};
     Settings back;
-    if (const auto failure = readDialer(port, back, options))
-        return {"failed", "written, but the read-back failed: " + *failure};
+    if (const auto failure = dialer.readInto(back, false))
+        return {"failed", "written, but the read-back failed: " + failure->message};
     const auto differences = compareForms(wanted, back, CompareScope::DialerMemory);
     if (differences.empty())
         return {"ok", ""};
@@ -232,7 +233,8 @@ void runPort(std::size_t which, const std::string& port, const Settings& templat
         applyUnit(*unit, wanted);
         const std::string start = timeNow();
         progress.set(which, "unit " + unit->name + ": writing", true);
-        CliDialerOptions options;
+        CliDialer::Options options;
+        options.port = port;
         options.waitSeconds = HandshakeWaitSeconds;
         const std::string name = unit->name;
         options.progress = [&](const std::string& status, int gauge, int gaugeMax) {
@@ -242,7 +244,7 @@ void runPort(std::size_t which, const std::string& port, const Settings& templat
                          false);
         };
         bool answered = false;
-        const auto [result, details] = programUnit(port, wanted, options, answered);
+        const auto [result, details] = programUnit(wanted, options, answered);
         if (!answered) {
             // The dialer went between the probe and the write: the unit was not touched.
             queue.giveBack(std::move(*unit));
@@ -280,14 +282,11 @@ void runPort(std::size_t which, const std::string& port, const Settings& templat
 }
 
 int runBatch(const CliCommand& command, const CliArgs& args) {
-    QStringList files;
-    for (const std::string& a : args.positional())
-        files << cliPath(a);
-    if (files.size() != 1)
+    if (args.positional().size() != 1)
         return cliUsageError(command, "expects one TEMPLATE.tnl");
     if (!args.isSet("units") || !args.isSet("port") || !args.isSet("log"))
         return cliUsageError(command, "needs --units, --port and --log");
-    const QString units = cliPath(*args.value("units"));
+    const std::string units = *args.value("units");
     const QString logName = cliPath(*args.value("log"));
     std::vector<std::string> portNames;
     for (const std::string& name : args.values("port")) {
@@ -296,17 +295,16 @@ int runBatch(const CliCommand& command, const CliArgs& args) {
         portNames.push_back(name);
     }
 
-    if (readFileBounded(files[0]).status != FileRead::Status::Read)
-        return cliFailure("Unable to read " + files[0].toStdString());
     Settings templateForm;
-    openSettingsFile(files[0], templateForm);
-    const FileRead unitsFile = readFileBounded(units);
-    if (unitsFile.status != FileRead::Status::Read)
-        return cliFailure("Unable to read " + units.toStdString());
-    const UnitsCsv unitList = readUnitsCsv(unitsFile.bytes);
+    if (const auto failure = cliOpen(args.positional()[0], templateForm))
+        return cliFailure(*failure);
+    std::string unitsFile;
+    if (const auto failure = cliRead(units, unitsFile))
+        return cliFailure(*failure);
+    const UnitsCsv unitList = readUnitsCsv(unitsFile);
     if (!unitList.problems.empty()) {
         std::fputs(listsCsvReport(unitList.problems, unitList.problems.size()).c_str(), stderr);
-        return cliFailure(units.toStdString() + ": " + std::to_string(unitList.problems.size()) +
+        return cliFailure(units + ": " + std::to_string(unitList.problems.size()) +
                           " problems; nothing was programmed");
     }
     // Every unit's image is built once before anything is written, so a value the image cannot hold
@@ -366,7 +364,7 @@ const CliCommand batchCommand{
     .options =
         {
             {"units", "CSV", "the units to program"},
-            {"port", "PORT", "a port a dialer is connected to; may repeat"},
+            {PortOption.names, PortOption.valueName, "a port a dialer is connected to; may repeat"},
             {"log", "CSV", "the log"},
         },
     .epilogue = nullptr,

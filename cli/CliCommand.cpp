@@ -1,5 +1,7 @@
 #include "cli/CliCommand.h"
 
+#include "cli/Console.h"
+
 #include <QCommandLineParser>
 #include <QFile>
 
@@ -82,6 +84,13 @@ const CliArgs::Given& CliArgs::given(std::string_view name) const {
     std::fprintf(stderr, "tarnel: internal error: option '%.*s' not declared\n",
                  static_cast<int>(name.size()), name.data());
     return none;
+}
+
+bool CliArgs::isDeclared(std::string_view name) const {
+    for (const Given& g : m_options)
+        if (std::find(g.names.begin(), g.names.end(), name) != g.names.end())
+            return true;
+    return false;
 }
 
 bool CliArgs::isSet(std::string_view name) const {
@@ -174,23 +183,34 @@ std::optional<std::string> cliWaitSeconds(const CliArgs& args, double& seconds) 
     return std::nullopt;
 }
 
+std::optional<std::string> cliClock(const CliArgs& args, ClockTime& now) {
+    for (const std::string& clock : args.values("clock"))
+        if (!parseClockText(clock, now))
+            return "--clock expects \"yy/mm/dd,hh:nn\", not '" + clock + "'";
+    return std::nullopt;
+}
+
 int cliFailure(std::string_view message) {
-    std::fprintf(stderr, "tarnel: %.*s\n", static_cast<int>(message.size()), message.data());
+    writeText(stderr, "tarnel: " + std::string(message) + "\n");
     return ExitFailure;
 }
 
 int cliUsageError(const CliCommand& command, std::string_view message) {
-    std::fprintf(stderr, "tarnel %s: %.*s (see 'tarnel %s --help')\n", command.name,
-                 static_cast<int>(message.size()), message.data(), command.name);
+    writeText(stderr, "tarnel " + std::string(command.name) + ": " + std::string(message) + " (see 'tarnel " +
+                          command.name + " --help')\n");
     return ExitUsage;
 }
 
 void cliWrite(std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    writeText(stdout, bytes);
 }
 
 QString cliPath(const std::string& arg) {
+#ifdef Q_OS_WIN
+    return QString::fromUtf8(arg.data(), static_cast<qsizetype>(arg.size())); // utf8Arguments()
+#else
     return QFile::decodeName(QByteArray::fromStdString(arg));
+#endif
 }
 
 } // namespace tarnel

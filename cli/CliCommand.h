@@ -1,10 +1,14 @@
 // One command of the tarnel tool and its options. Each command lives in its own file, defines its
-// CliCommand there and is listed once in the table of main.cpp; the options are parsed for it here.
+// CliCommand there and is listed once in cli/CMakeLists.txt (tarnel_command), which builds the table
+// of commands; the options are parsed for it here, and the rows several commands share are here too.
 #pragma once
+
+#include "image/ImageBuilder.h"
 
 #include <QString>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,12 +27,25 @@ struct CliOption {
     const char* help;      // its line in the command's help; "\n" starts a continuation line
 };
 
+// The rows more than one command declares, spelled once; a command whose help says it in its own
+// words keeps the names and changes the help: {PortOption.names, PortOption.valueName, "..."}.
+constexpr CliOption PortOption{"port", "PORT", "the dialer's serial port"};
+constexpr CliOption WaitOption{"wait", "SECONDS",
+                               "how long to poll for the dialer's answer before giving up (10)"};
+constexpr CliOption TraceOption{"trace", "TRACEFILE",
+                                "write every byte each way, timed and marked, into TRACEFILE"};
+constexpr CliOption OutputOption{"o,output", "FILE", "the file written"};
+constexpr CliOption ClockOption{"clock", "\"yy/mm/dd,hh:nn\"",
+                                "the time the dialer's clock is set to; the local time now by default"};
+
 struct CliCommand;
 
 // A command's arguments after parsing: the options by any of their names, the rest in order.
 class CliArgs {
 public:
     bool isSet(std::string_view name) const;
+    // Whether the command declares the option (a helper shared by commands that take it or not).
+    bool isDeclared(std::string_view name) const;
     // The value given last, or none.
     std::optional<std::string> value(std::string_view name) const;
     // Every value, in the order given.
@@ -60,6 +77,9 @@ struct CliCommand {
     int (*run)(const CliCommand& command, const CliArgs& args);
 };
 
+// Every command, in the order "tarnel --help" lists them: the table cli/CMakeLists.txt builds.
+std::span<const CliCommand* const> cliCommands();
+
 // Parses args (the arguments after the command's name) for command and runs it: prints the help
 // for -h/--help, a usage error for an unknown option or a missing value.
 int cliRun(const CliCommand& command, const std::vector<std::string>& args);
@@ -71,6 +91,9 @@ std::string cliHelp(const CliCommand& command);
 constexpr double DefaultWaitSeconds = 10;
 // The failure message for a --wait that is not such a number.
 std::optional<std::string> cliWaitSeconds(const CliArgs& args, double& seconds);
+// --clock "yy/mm/dd,hh:nn" (the last one given counts) into now, which keeps its value when none is
+// given. The failure message for one that is not such a time.
+std::optional<std::string> cliClock(const CliArgs& args, ClockTime& now);
 
 // Prints "tarnel: message" on stderr; returns ExitFailure.
 int cliFailure(std::string_view message);

@@ -1,17 +1,13 @@
 // tarnel diff: the settings two configuration files, or a file and the dialer, hold differently.
 #include "cli/CliCommand.h"
 #include "cli/CliDialer.h"
+#include "cli/CliFiles.h"
+#include "cli/Terminal.h"
 
-#include "files/FileCommands.h"
 #include "files/IniDocument.h"
-#include "files/SaveFile.h"
 #include "form/FormCompare.h"
 
-#include <QStringList>
-
 #include <cstdio>
-
-#include <unistd.h>
 
 namespace tarnel {
 
@@ -27,28 +23,27 @@ int trouble(const std::string& message) {
 }
 
 int runDiff(const CliCommand& command, const CliArgs& args) {
-    QStringList files;
-    for (const std::string& a : args.positional())
-        files << cliPath(a);
+    const std::vector<std::string>& files = args.positional();
     const auto port = args.value("port");
     const bool withDialer = port.has_value();
-    if (files.size() != (withDialer ? 1 : 2))
+    if (files.size() != (withDialer ? 1u : 2u))
         return cliUsageError(command, withDialer ? "expects one FILE with --port" : "expects two FILEs");
-    CliDialerOptions options;
+    CliDialer::Options options;
     if (const auto error = cliWaitSeconds(args, options.waitSeconds))
         return cliUsageError(command, *error);
-    options.drawBar = ::isatty(STDERR_FILENO) == 1;
+    options.port = port.value_or(std::string());
+    options.bar = stderrIsTerminal();
 
     Settings left;
     Settings right;
-    for (int i = 0; i < static_cast<int>(files.size()); ++i) {
-        if (readFileBounded(files[i]).status != FileRead::Status::Read)
-            return trouble("Unable to read " + files[i].toStdString());
-        openSettingsFile(files[i], i == 0 ? left : right);
-    }
-    if (withDialer)
-        if (const auto failure = readDialer(*port, right, options))
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (const auto failure = cliOpen(files[i], i == 0 ? left : right))
             return trouble(*failure);
+    if (withDialer) {
+        CliDialer dialer(right, options);
+        if (const auto failure = dialer.read())
+            return trouble(failure->message);
+    }
     // The dialer keeps no DTMF codes and the input type as one bit: compare only what it holds.
     const auto differences =
         compareForms(left, right, withDialer ? CompareScope::DialerMemory : CompareScope::EverySetting);
@@ -78,8 +73,8 @@ const CliCommand diffCommand{
         "Exit status: 0 equal, 1 different, 2 trouble (a file or the dialer could not be read; on stderr).\n",
     .options =
         {
-            {"port", "PORT", "compare FILE with the dialer on PORT"},
-            {"wait", "SECONDS", "how long to poll for the dialer's answer before giving up (10)"},
+            {PortOption.names, PortOption.valueName, "compare FILE with the dialer on PORT"},
+            WaitOption,
         },
     .epilogue = nullptr,
     .run = runDiff,

@@ -1,5 +1,6 @@
 // tarnel show, edit and image: the Open and Save commands of the window, for scripts.
 #include "cli/CliCommand.h"
+#include "cli/CliFiles.h"
 #include "cli/Terminal.h"
 #include "form/FormCompare.h"
 
@@ -19,22 +20,13 @@ namespace tarnel {
 
 namespace {
 
-// A file that show and image open must be there: a missing one would print an empty form.
-std::optional<std::string> requireReadable(const std::string& name) {
-    const FileRead file = readFileBounded(cliPath(name));
-    if (file.status != FileRead::Status::Read)
-        return "Unable to read " + name;
-    return std::nullopt;
-}
-
 int runShow(const CliCommand& command, const CliArgs& args) {
     if (args.positional().size() != 1)
         return cliUsageError(command, "expects one FILE");
-    const std::string& file = args.positional()[0];
-    if (const auto failure = requireReadable(file))
-        return cliFailure(*failure);
+    // A file show opens must be there: a missing one would print an empty form.
     Settings settings;
-    openSettingsFile(cliPath(file), settings);
+    if (const auto failure = cliOpen(args.positional()[0], settings))
+        return cliFailure(*failure);
     const bool raw = args.isSet("raw");
     std::string out;
     for (const ConfigFileSection& section : configFileSections())
@@ -76,7 +68,7 @@ int runEdit(const CliCommand& command, const CliArgs& args) {
         changes.emplace_back(index, std::move(text));
     }
     Settings settings;
-    openSettingsFile(cliPath(file), settings);
+    cliOpenOrNew(file, settings);
     for (const auto& [index, value] : changes) {
         if (Settings::info(index).kind == SettingKind::RadioButton)
             settings.setChecked(index, IniDocument::boolValue(value, false));
@@ -91,15 +83,12 @@ int runEdit(const CliCommand& command, const CliArgs& args) {
 int runImage(const CliCommand& command, const CliArgs& args) {
     if (args.positional().size() != 1)
         return cliUsageError(command, "expects one FILE");
-    const std::string& file = args.positional()[0];
     ClockTime now = clockTimeNow();
-    for (const std::string& value : args.values("clock"))
-        if (!parseClockText(value, now))
-            return cliUsageError(command, "--clock expects \"yy/mm/dd,hh:nn\", not '" + value + "'");
-    if (const auto failure = requireReadable(file))
-        return cliFailure(*failure);
+    if (const auto error = cliClock(args, now))
+        return cliUsageError(command, *error);
     Settings settings;
-    openSettingsFile(cliPath(file), settings);
+    if (const auto failure = cliOpen(args.positional()[0], settings))
+        return cliFailure(*failure);
     ConfigImage ConfigBlocks;
     if (const auto failure = fill(settings, ConfigBlocks, now))
         return cliFailure(*failure);
@@ -158,7 +147,7 @@ const CliCommand editCommand{
     .options =
         {
             {"set", "NAME=VALUE", "the setting's new text (or 1/0 for a radio button); may repeat"},
-            {"o,output", "OUT", "save to OUT instead of FILE"},
+            {OutputOption.names, "OUT", "save to OUT instead of FILE"},
             {"raw", nullptr, "store each VALUE's bytes as they are"},
         },
     .epilogue = nullptr,
@@ -176,7 +165,7 @@ const CliCommand imageCommand{
         "a line. Bytes a frame leaves alone keep what the frame before left, as in a fresh program.\n",
     .options =
         {
-            {"clock", "\"yy/mm/dd,hh:nn\"",
+            {ClockOption.names, ClockOption.valueName,
              "the time the clock block carries; the local time now by default"},
         },
     .epilogue = nullptr,

@@ -1,58 +1,54 @@
 // tarnel lists export and import: the window's "Export lists..." and "Import lists..." for scripts.
 #include "cli/CliCommand.h"
+#include "cli/CliFiles.h"
 
 #include "files/FileCommands.h"
 #include "files/ListsCsv.h"
 #include "files/SaveFile.h"
 
-#include <QStringList>
+#include <cstdio>
 
 namespace tarnel {
 
 namespace {
 
 int runLists(const CliCommand& command, const CliArgs& args) {
-    QStringList files;
-    for (const std::string& a : args.positional())
-        files << cliPath(a);
-    const auto outputName = args.value("output");
-    const QString output = outputName ? cliPath(*outputName) : QString();
-    if (files.isEmpty())
+    const std::vector<std::string>& files = args.positional();
+    const std::string output = args.value("output").value_or(std::string());
+    if (files.empty())
         return cliUsageError(command, "expects export or import");
-    const QString action = files[0];
-    if (action == QLatin1String("export")) {
-        if (files.size() != 2 || output.isEmpty())
+    const std::string& action = files[0];
+    if (action == "export") {
+        if (files.size() != 2 || output.empty())
             return cliUsageError(command, "export expects FILE.tnl -o LISTS.csv");
-        if (readFileBounded(files[1]).status != FileRead::Status::Read)
-            return cliFailure("Unable to read " + files[1].toStdString());
         Settings settings;
-        openSettingsFile(files[1], settings);
-        if (const auto failure = SaveFile::write(output, listsCsvText(settings)))
+        if (const auto failure = cliOpen(files[1], settings))
+            return cliFailure(*failure);
+        if (const auto failure = SaveFile::write(cliPath(output), listsCsvText(settings)))
             return cliFailure(*failure);
         return ExitOk;
     }
-    if (action == QLatin1String("import")) {
+    if (action == "import") {
         if (files.size() != 3)
             return cliUsageError(command, "import expects FILE.tnl LISTS.csv [-o OUT.tnl]");
-        const FileRead csv = readFileBounded(files[2]);
-        if (csv.status != FileRead::Status::Read)
-            return cliFailure("Unable to read " + files[2].toStdString());
-        const ListsCsvImport import = readListsCsv(csv.bytes);
+        std::string csv;
+        if (const auto failure = cliRead(files[2], csv))
+            return cliFailure(*failure);
+        const ListsCsvImport import = readListsCsv(csv);
         if (!import.problems.empty()) {
             const std::string report = listsCsvReport(import.problems, import.problems.size());
             std::fputs(report.c_str(), stderr);
-            return cliFailure(files[2].toStdString() + ": " + std::to_string(import.problems.size()) +
+            return cliFailure(files[2] + ": " + std::to_string(import.problems.size()) +
                               " bad rows; nothing was changed");
         }
         Settings settings;
-        openSettingsFile(files[1], settings);
+        cliOpenOrNew(files[1], settings);
         applyListsCsv(import, settings);
-        const QString out = output.isEmpty() ? files[1] : output;
-        if (const auto failure = saveSettingsFile(out, settings))
+        if (const auto failure = saveSettingsFile(cliPath(output.empty() ? files[1] : output), settings))
             return cliFailure(*failure);
         return ExitOk;
     }
-    return cliUsageError(command, "expects export or import, not '" + action.toStdString() + "'");
+    return cliUsageError(command, "expects export or import, not '" + action + "'");
 }
 
 } // namespace
@@ -75,7 +71,7 @@ const CliCommand listsCommand{
         "whole file is valid (exit status 1). Saved to OUT.tnl when given, else back to FILE.tnl.\n",
     .options =
         {
-            {"o,output", "FILE", "the file written"},
+            OutputOption,
         },
     .epilogue = nullptr,
     .run = runLists,

@@ -1,14 +1,12 @@
 // tarnel sheet: the configuration sheet of a file as a PDF, the same pages the window's Print... makes.
 #include "cli/CliCommand.h"
+#include "cli/CliFiles.h"
 
 #include "files/ConfigSheet.h"
-#include "files/FileCommands.h"
-#include "files/SaveFile.h"
 
 #include <QDate>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +29,11 @@ void dropRuntimeDirNote(QtMsgType type, const QMessageLogContext& context, const
 } // namespace
 
 std::unique_ptr<QCoreApplication> makeSheetApplication(int& argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#ifndef Q_OS_WIN // Windows always has its own platform, with or without a desktop
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
+        !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     qInstallMessageHandler(dropRuntimeDirNote);
     return std::make_unique<QGuiApplication>(argc, argv);
 }
@@ -40,17 +41,14 @@ std::unique_ptr<QCoreApplication> makeSheetApplication(int& argc, char** argv) {
 namespace {
 
 int runSheet(const CliCommand& command, const CliArgs& args) {
-    QStringList files;
-    for (const std::string& a : args.positional())
-        files << cliPath(a);
     const auto output = args.value("output");
-    if (files.size() != 1 || !output)
+    if (args.positional().size() != 1 || !output)
         return cliUsageError(command, "expects FILE.tnl -o SHEET.pdf");
-    if (readFileBounded(files[0]).status != FileRead::Status::Read)
-        return cliFailure("Unable to read " + files[0].toStdString());
+    const std::string& file = args.positional()[0];
     Settings settings;
-    openSettingsFile(files[0], settings);
-    const SheetHeader header{QFileInfo(files[0]).fileName(), QDate::currentDate().toString(Qt::ISODate)};
+    if (const auto failure = cliOpen(file, settings))
+        return cliFailure(*failure);
+    const SheetHeader header{QFileInfo(cliPath(file)).fileName(), QDate::currentDate().toString(Qt::ISODate)};
     if (const auto failure = writeConfigSheetPdf(cliPath(*output), settings, header))
         return cliFailure(*failure);
     return ExitOk;
@@ -69,7 +67,7 @@ const CliCommand sheetCommand{
              "signature. Runs without a display.\n",
     .options =
         {
-            {"o,output", "FILE", "the PDF written"},
+            {OutputOption.names, OutputOption.valueName, "the PDF written"},
         },
     .epilogue = nullptr,
     .run = runSheet,

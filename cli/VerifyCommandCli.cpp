@@ -1,37 +1,21 @@
 // tarnel verify: read the dialer back and compare what it stores with a configuration file, setting
 // by setting; and the read-back that `tarnel write --verify` runs after its write.
 #include "cli/CliCommand.h"
+#include "cli/CliFiles.h"
+#include "cli/Terminal.h"
 #include "cli/VerifyCli.h"
-#include "link/CliTransferHost.h"
 
-#include "files/FileCommands.h"
-#include "files/SaveFile.h"
 #include "image/ImageBuilder.h"
 #include "image/Verify.h"
-#include "sim/ComPort.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-
-#include <unistd.h>
 
 namespace tarnel {
 
-int verifyDialer(LinkSession& link, const LinkSession::Reopen& reopen, const ConfigImage& sent,
-                 const CliVerifyOptions& options) {
+int cliVerify(CliDialer& dialer, const ConfigImage& sent, bool afterWrite) {
     Settings readBack; // the form a verify reads into: never the one sent
-    if (const auto error = link.startRead(reopen, &readBack, options.afterWrite))
-        return cliFailure(*error);
-    CliTransferHost::Options host;
-    host.handshakeWaitMs = static_cast<int>(std::lround(options.waitSeconds * 1000));
-    host.portName = options.portName;
-    host.progress = ::isatty(STDERR_FILENO) == 1;
-    CliTransferHost run(link.readTransfer(), host);
-    const TransferOutcome outcome = run.run();
-    link.endScratchRead();
-    if (outcome != TransferOutcome::Completed)
-        return cliFailure("Verify: " + run.message());
+    if (const auto failure = dialer.readInto(readBack, afterWrite))
+        return cliFailure((failure->started ? "Verify: " : "") + failure->message);
     const auto differences = verifyDifferences(sent, readBack);
     if (differences.empty()) {
         std::printf("The dialer holds exactly this configuration.\n");
@@ -43,56 +27,26 @@ int verifyDialer(LinkSession& link, const LinkSession::Reopen& reopen, const Con
                       (differences.size() == 1 ? " setting differs." : " settings differ."));
 }
 
-void cliBackup(const Settings& settings, Backups::Kind kind) {
-    const Backups::Result result = Backups::save(settings, kind);
-    if (result.error)
-        std::fprintf(stderr, "tarnel: no backup: %s\n", result.error->c_str());
-    else
-        std::fprintf(stderr, "tarnel: backup: %s\n", result.path.toLocal8Bit().constData());
-}
-
-void cliTrace(const LinkSession& link, std::string& text, const QString& writeTo) {
-    text += link.trace().text();
-    if (writeTo.isEmpty())
-        return;
-    if (const auto error = SaveFile::write(writeTo, text))
-        std::fprintf(stderr, "tarnel: no trace: %s\n", error->c_str());
-    Backups::saveTrace(text, QStringLiteral("trace"));
-}
-
 namespace {
 
 int runVerify(const CliCommand& command, const CliArgs& args) {
-    CliVerifyOptions options;
-    options.portName = args.value("port").value_or(std::string());
-    if (const auto error = cliWaitSeconds(args, options.waitSeconds))
+    CliDialer::Options options;
+    if (const auto error = CliDialer::parseOptions(args, options))
         return cliUsageError(command, *error);
-    const QString trace = args.value("trace") ? cliPath(*args.value("trace")) : QString();
-    const std::vector<std::string>& files = args.positional();
-    if (options.portName.empty())
-        return cliUsageError(command, "needs --port PORT (see 'tarnel ports')");
-    if (files.size() != 1)
+    if (args.positional().size() != 1)
         return cliUsageError(command, "expects one FILE");
-    if (readFileBounded(cliPath(files[0])).status != FileRead::Status::Read)
-        return cliFailure("Unable to read " + files[0]);
-
     Settings settings;
-    openSettingsFile(cliPath(files[0]), settings);
+    if (const auto failure = cliOpen(args.positional()[0], settings))
+        return cliFailure(*failure);
     ConfigImage sent;
     // The clock is not compared: any time builds the same memory.
     if (const auto error = fill(settings, sent, clockTimeNow()))
         return cliFailure(*error);
-    ConfigImage unused;
-    Settings scratch;
-    LinkSession link(scratch, unused);
-    ComPort port;
-    const LinkSession::Reopen reopen = [&]() -> std::optional<std::string> {
-        link.attachPort(&port);
-        return port.open(options.portName);
-    };
-    const int status = verifyDialer(link, reopen, sent, options);
-    std::string text;
-    cliTrace(link, text, trace);
+    options.bar = stderrIsTerminal();
+    Settings unused; // a verify never writes, and reads into a form of its own
+    CliDialer dialer(unused, options);
+    const int status = cliVerify(dialer, sent, false);
+    dialer.saveTrace();
     return status;
 }
 
@@ -111,9 +65,10 @@ const CliCommand verifyCommand{
         "its name as the window labels it, the form's value and the dialer's value, and exits 1.\n",
     .options =
         {
-            {"port", "PORT", "the dialer's serial port"},
-            {"wait", "SECONDS", "how long to poll for the dialer's answer before giving up (10)"},
-            {"trace", "TRACEFILE", "write every byte of the read, timed and marked, into TRACEFILE"},
+            PortOption,
+            WaitOption,
+            {TraceOption.names, TraceOption.valueName,
+             "write every byte of the read, timed and marked, into TRACEFILE"},
         },
     .epilogue = nullptr,
     .run = runVerify,

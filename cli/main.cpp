@@ -1,6 +1,7 @@
 // The tarnel command-line tool: the programmer's file, image and link commands for scripts, sharing
 // every rule with the window. Links tarnel_io, never Widgets.
 #include "cli/CliCommand.h"
+#include "cli/Console.h"
 
 #include <QCoreApplication>
 
@@ -17,43 +18,8 @@
 
 namespace tarnel {
 
-// Every command is defined in its own file and added here once: declared, and listed in the table
-// in the order --help lists it.
-// clang-format off
-extern const CliCommand showCommand;
-extern const CliCommand editCommand;
-extern const CliCommand imageCommand;
-#ifdef TARNEL_WITH_SIM
-extern const CliCommand simCommand;
-#endif
-extern const CliCommand portsCommand;
-extern const CliCommand writeCommand;
-extern const CliCommand readCommand;
-extern const CliCommand listsCommand;
-extern const CliCommand diffCommand;
-extern const CliCommand batchCommand;
-extern const CliCommand sheetCommand;
-extern const CliCommand verifyCommand;
 // The sheet command paints, and so needs Qt Gui's application object instead of the plain one.
 std::unique_ptr<QCoreApplication> makeSheetApplication(int& argc, char** argv);
-
-const CliCommand* const commands[] = {
-    &showCommand,
-    &editCommand,
-    &imageCommand,
-#ifdef TARNEL_WITH_SIM
-    &simCommand,
-#endif
-    &portsCommand,
-    &writeCommand,
-    &readCommand,
-    &verifyCommand,
-    &listsCommand,
-    &diffCommand,
-    &batchCommand,
-    &sheetCommand,
-};
-// clang-format on
 
 } // namespace tarnel
 
@@ -66,7 +32,7 @@ void printToolHelp(std::FILE* out) {
                       "       tarnel COMMAND --help\n"
                       "       tarnel --version\n\n"
                       "Commands:\n");
-    for (const CliCommand* c : commands)
+    for (const CliCommand* c : cliCommands())
         std::fprintf(out, "  %-8s %s\n", c->name, c->summary);
     std::fprintf(out, "\nOptions take their value as the next argument or after '=' (--port=PORT).\n"
                       "Exit status: 0 done, 1 failed (the reason on stderr), 2 wrong command line.\n");
@@ -81,6 +47,8 @@ int main(int argc, char** argv) {
                          : std::make_unique<QCoreApplication>(argc, argv);
     // The terminal's encoding, for the texts the commands take and print.
     std::setlocale(LC_CTYPE, "");
+    prepareConsole();
+    const std::vector<std::string> args = utf8Arguments(argc, argv);
     if (argc < 2) {
         printToolHelp(stderr);
         return ExitUsage;
@@ -94,9 +62,9 @@ int main(int argc, char** argv) {
         std::printf("tarnel %s\n", TARNEL_VERSION);
         return ExitOk;
     }
-    for (const CliCommand* c : commands)
+    for (const CliCommand* c : cliCommands())
         if (name == c->name)
-            return cliRun(*c, std::vector<std::string>(argv + 2, argv + argc));
+            return cliRun(*c, std::vector<std::string>(args.begin() + 2, args.end()));
     std::fprintf(stderr, "tarnel: unknown command '%s' (see 'tarnel --help')\n", name.c_str());
     return ExitUsage;
 }

@@ -68,7 +68,9 @@ def layer_lists():
         text = re.sub(r"#.*", "", cmake.read_text())
         blocks = [(m.group(1), m.group(2)) for m in re.finditer(r"target_sources\(\s*tarnel_(core|io|sheet|ui)\s+PRIVATE([^)]*)\)", text)]
         blocks += [("tool", m.group(1)) for m in re.finditer(r"add_executable\(\s*[\w-]+([^)]*)\)", text)]
-        # Sources an executable adds only on some systems (tarnel sim where pseudo-terminals exist).
+        # The tool's commands: tarnel_command(NAME FILE...) adds the command's files to the tool.
+        blocks += [("tool", m.group(1)) for m in re.finditer(r"tarnel_command\(\s*[a-z0-9]+\s([^)]*)\)", text)]
+        # Sources an executable adds only on some systems.
         blocks += [("tool", m.group(1))
                    for m in re.finditer(r"target_sources\(\s*(?!tarnel_(?:core|io|sheet|ui)\b)[\w-]+\s+PRIVATE([^)]*)\)", text)]
         for layer, body in blocks:

@@ -32,8 +32,26 @@ ProcessRun run(const QStringList& args, const QList<QByteArray>& env = {}) {
     return runBytes(bytes, env);
 }
 
-const QStringList Commands{"show", "edit",   "image", "sim",  "ports", "write",
-                           "read", "verify", "lists", "diff", "batch", "sheet"};
+// The commands scripts rely on, in the order --help lists them; a command added later is listed
+// among them and gets every test of this file that runs over the commands.
+const QStringList ContractCommands{"show", "edit",   "image", "sim",  "ports", "write",
+                                   "read", "verify", "lists", "diff", "batch", "sheet"};
+
+// The commands `tarnel --help` lists under "Commands:".
+QStringList listedCommands() {
+    const ProcessRun r = run({"--help"});
+    QStringList listed;
+    bool inList = false;
+    for (const QByteArray& line : r.out.split('\n')) {
+        if (line == "Commands:")
+            inList = true;
+        else if (line.isEmpty())
+            inList = false;
+        else if (inList)
+            listed << QString::fromLatin1(line.trimmed().split(' ').first());
+    }
+    return listed;
+}
 
 } // namespace
 
@@ -87,7 +105,7 @@ void TestCliOptions::cleanup() {
 void TestCliOptions::help_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("usage"); // the start of stdout
-    for (const QString& c : Commands)
+    for (const QString& c : listedCommands())
         for (const QString& h : {QStringLiteral("-h"), QStringLiteral("--help")}) {
             const QByteArray usage = "Usage: tarnel " + c.toLatin1();
             QTest::newRow(qPrintable(c + " " + h)) << QStringList{c, h} << usage;
@@ -111,17 +129,12 @@ void TestCliOptions::help() {
 void TestCliOptions::toolHelpListsEveryCommand() {
     const ProcessRun r = run({"--help"});
     QCOMPARE(r.exitCode, 0);
-    QStringList listed;
-    bool inList = false;
-    for (const QByteArray& line : r.out.split('\n')) {
-        if (line == "Commands:")
-            inList = true;
-        else if (line.isEmpty())
-            inList = false;
-        else if (inList)
-            listed << QString::fromLatin1(line.trimmed().split(' ').first());
-    }
-    QCOMPARE(listed, Commands);
+    // Every command of the contract, in its order, none twice; others may come between them.
+    const QStringList listed = listedCommands();
+    QCOMPARE(QStringList(listed).removeDuplicates(), qsizetype(0));
+    QStringList contract = listed;
+    contract.removeIf([](const QString& c) { return !ContractCommands.contains(c); });
+    QCOMPARE(contract, ContractCommands);
     QVERIFY(r.out.contains("tarnel --version"));
 
     // The Linux facts about serial ports, where a user looks for them.
@@ -144,7 +157,7 @@ void TestCliOptions::usageErrors_data() {
     QTest::addColumn<QByteArray>("err"); // the start of stderr
 
     // An option no command knows, in each spelling, on every command.
-    for (const QString& c : Commands) {
+    for (const QString& c : listedCommands()) {
         const QByteArray p = "tarnel " + c.toLatin1() + ": ";
         QTest::newRow(qPrintable(c + " --frob")) << QStringList{c, "--frob"} << p + "unknown option '--frob'";
         QTest::newRow(qPrintable(c + " --frob=1"))
