@@ -129,10 +129,11 @@ echo "   Qt for Windows: $(du -sh "$qt_prefix" | cut -f1)"
 ((qt_only)) && exit 0
 
 step "project: configure ($build)"
+mkdir -p "$build"
 export TARNEL_WINDOWS_QT=$qt_prefix
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$qt_prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DTARNEL_WERROR=ON >"$build.configure.log" 2>&1 || { tail -30 "$build.configure.log"; exit 1; }
+    -DTARNEL_WERROR=ON >"$build/configure.log" 2>&1 || { tail -30 "$build/configure.log"; exit 1; }
 done_step
 
 step "project: build ($jobs jobs)"
