@@ -45,8 +45,13 @@ int runSheet(const CliCommand& command, const CliArgs& args) {
     Settings settings;
     if (const auto failure = cliOpen(file, settings))
         return cliFailure(*failure);
-    const SheetHeader header{QFileInfo(cliPath(file)).fileName(), QDate::currentDate().toString(Qt::ISODate)};
-    if (const auto failure = writeConfigSheetPdf(cliPath(*output), settings, header))
+    // A form from standard input has no file name to show.
+    const QString name = file == StandardStream ? QString() : QFileInfo(cliPath(file)).fileName();
+    const SheetHeader header{name, QDate::currentDate().toString(Qt::ISODate)};
+    std::string pdf;
+    if (const auto failure = configSheetPdf(settings, header, pdf))
+        return cliFailure(*failure);
+    if (const auto failure = cliWriteOutput(*output, pdf))
         return cliFailure(*failure);
     return ExitOk;
 }
@@ -61,7 +66,8 @@ const CliCommand sheetCommand{
              "Opens FILE.tnl as the Open command does and writes its configuration sheet, the pages the\n"
              "window's Print... makes: every filled number list, the SMS texts, the input types, the relay\n"
              "times and the status schedule on A4 pages, with the file name, today's date and lines for a\n"
-             "signature. Runs without a display.\n",
+             "signature. Runs without a display. FILE.tnl '-' reads standard input; -o - writes the PDF to\n"
+             "standard output.\n",
     .options =
         {
             {OutputOption.names, OutputOption.valueName, "the PDF written"},

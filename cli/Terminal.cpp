@@ -107,6 +107,39 @@ bool stderrIsTerminal() {
 #endif
 }
 
+bool stdoutIsTerminal() {
+#if __has_include(<unistd.h>)
+    return ::isatty(STDOUT_FILENO) == 1;
+#else
+    return ::_isatty(1) != 0;
+#endif
+}
+
+std::string escapeControls(std::string_view shown) {
+    const bool utf8 = !terminalEncodingIsPlain() && encodingName() == "UTF-8";
+    const bool singleByte = terminalEncodingIsPlain() || MB_CUR_MAX == 1;
+    std::string out;
+    out.reserve(shown.size());
+    char hex[16];
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto b = static_cast<unsigned char>(shown[i]);
+        if (b == '\r' || b == '\n' || b == '\t') {
+            out += b == '\r' ? "\\r" : b == '\n' ? "\\n" : "\\t";
+        } else if (b < 0x20 || b == 0x7F || (singleByte && b >= 0x80 && b <= 0x9F)) {
+            std::snprintf(hex, sizeof hex, "\\x%02x", b);
+            out += hex;
+        } else if (utf8 && b == 0xC2 && i + 1 < shown.size() &&
+                   static_cast<unsigned char>(shown[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(shown[i + 1]) <= 0x9F) {
+            std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned char>(shown[++i]));
+            out += hex;
+        } else {
+            out.push_back(shown[i]);
+        }
+    }
+    return out;
+}
+
 int terminalColumns() {
 #if defined(TIOCGWINSZ)
     winsize size{};

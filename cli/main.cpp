@@ -33,8 +33,12 @@ void printToolHelp(std::FILE* out) {
                       "Commands:\n");
     for (const CliCommand* c : cliCommands())
         std::fprintf(out, "  %-8s %s\n", c->name, c->summary);
-    std::fprintf(out, "\nOptions take their value as the next argument or after '=' (--port=PORT).\n"
-                      "Exit status: 0 done, 1 failed (the reason on stderr), 2 wrong command line.\n");
+    std::fprintf(out,
+                 "\nOptions take their value as the next argument or after '=' (--port=PORT). A FILE '-' is\n"
+                 "standard input, an output '-' standard output; an output that is a pipe or a device is\n"
+                 "written straight through, a file is replaced only once it is whole.\n"
+                 "Exit status: 0 done, 1 failed (the reason on stderr), 2 wrong command line or standard\n"
+                 "output not written.\n");
 }
 
 } // namespace
@@ -53,15 +57,15 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     if (name == "--help" || name == "-h") {
         printToolHelp(stdout);
-        return ExitOk;
+        return cliEnd(ExitOk);
     }
-    if (name == "--version") {
+    if (name == "--version" || name == "-v") {
         std::printf("tarnel %s\n", TARNEL_VERSION);
-        return ExitOk;
+        return cliEnd(ExitOk);
     }
     for (const CliCommand* c : cliCommands())
         if (name == c->name)
-            return cliRun(*c, std::vector<std::string>(argv + 2, argv + argc));
+            return cliEnd(cliRun(*c, std::vector<std::string>(argv + 2, argv + argc)));
     std::fprintf(stderr, "tarnel: unknown command '%s' (see 'tarnel --help')\n", name.c_str());
     return ExitUsage;
 }

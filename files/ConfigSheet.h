@@ -23,7 +23,11 @@ struct SheetHeader {
 // number of pages, 0 when the device could not be painted on.
 int paintConfigSheet(QPagedPaintDevice& device, const Settings& settings, const SheetHeader& header);
 
-// The sheet as a PDF file, written whole or not at all. The failure message.
+// The sheet as the bytes of a PDF file. The failure message.
+std::optional<std::string> configSheetPdf(const Settings& settings, const SheetHeader& header,
+                                          std::string& pdf, int* pages = nullptr);
+
+// The sheet as a PDF file, written as SaveFile::write does (whole or not at all). The failure message.
 std::optional<std::string> writeConfigSheetPdf(const QString& path, const Settings& settings,
                                                const SheetHeader& header, int* pages = nullptr);
 

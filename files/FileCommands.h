@@ -17,6 +17,7 @@ void openSettingsFile(const QString& path, Settings& settings);
 
 // Save: every setting written onto the file's present text (its other sections, keys, comments and
 // spacing stay), then the whole text replaced at once. The failure message, and the file as it was.
+// A pipe or a character device gets the form's text straight through (SaveFile::write).
 std::optional<std::string> saveSettingsFile(const QString& path, const Settings& settings);
 
 } // namespace tarnel

@@ -65,6 +65,7 @@ private slots:
     void help_data();
     void help();
     void toolHelpListsEveryCommand();
+    void version_data();
     void version();
     void usageErrors_data();
     void usageErrors();
@@ -145,8 +146,15 @@ void TestCliOptions::toolHelpListsEveryCommand() {
     QVERIFY(ports.out.contains("udev rule"));
 }
 
+void TestCliOptions::version_data() {
+    QTest::addColumn<QString>("option");
+    QTest::newRow("--version") << "--version";
+    QTest::newRow("-v") << "-v"; // as tarnel(1) says
+}
+
 void TestCliOptions::version() {
-    const ProcessRun r = run({"--version"});
+    QFETCH(QString, option);
+    const ProcessRun r = run({option});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray("tarnel " TARNEL_VERSION "\n"));
     QCOMPARE(r.err, QByteArray());
@@ -164,6 +172,10 @@ void TestCliOptions::usageErrors_data() {
             << QStringList{c, "--frob=1"} << p + "unknown option '--frob'";
         QTest::newRow(qPrintable(c + " -x")) << QStringList{c, "-x"} << p + "unknown option '-x'";
         QTest::newRow(qPrintable(c + " -xyz")) << QStringList{c, "-xyz"} << p + "unknown option '-xyz'";
+        // A file name typed straight after -h is no request for help: printing it and exiting 0
+        // would pass for the command having run.
+        QTest::newRow(qPrintable(c + " -hall1.tnl"))
+            << QStringList{c, "-hall1.tnl", "--port", "p"} << p + "unknown option '-hall1.tnl'";
     }
     // Every option that takes a value, given last without one.
     const QList<QStringList> valued{

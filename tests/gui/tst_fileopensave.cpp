@@ -155,7 +155,8 @@ void TestFileOpenSave::failedSave() {
     FileDialogs::setNextFileName(path(name));
     w.btnUlozitClick();
     QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages[0].text, "Unable to write to " + path(name));
+    QCOMPARE(m_messages[0].text,
+             "Unable to write to " + path(name) + (name == "dir" ? ": it is a folder" : ""));
     QCOMPARE(m_messages[0].icon, QMessageBox::Critical);
     QCOMPARE(m_messages[0].caption, ApplicationTitle);
     QCOMPARE(readAll(path("a.tnl")), old);

@@ -298,7 +298,7 @@ void TestUnsaved::failedSaveStops() {
     m_answers = {QMessageBox::Save};
     FileDialogs::setNextFileName(path("folder.tnl"));
     QVERIFY(!w.close());
-    QCOMPARE(m_messages, QStringList{"Unable to write to " + path("folder.tnl")});
+    QCOMPARE(m_messages, QStringList{"Unable to write to " + path("folder.tnl") + ": it is a folder"});
     // A cancelled Save dialog stops too, without a message.
     m_answers = {QMessageBox::Save};
     FileDialogs::setNextFileName(QString());

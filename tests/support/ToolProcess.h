@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace tarnel::test {
 
@@ -30,6 +31,10 @@ struct RunOptions {
     QList<QByteArray> environment;
     // The child's stderr goes to this descriptor (e.g. a pseudo-terminal) instead of into err.
     int stderrFd = -1;
+    // The child's stdout goes to this descriptor (a terminal, a pipe) instead of into out.
+    int stdoutFd = -1;
+    // What the child reads on stdin; without it, the test's own stdin.
+    std::optional<QByteArray> input;
     // Called over and over while the child runs, and once after it ended (e.g. to drain a terminal).
     std::function<void()> whileRunning;
     int timeoutMs = 120000;
