@@ -2,84 +2,81 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
-
-#include <deque>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace tarnel {
 
 namespace {
 
-std::deque<QString>& nextFileNames() {
-    static std::deque<QString> next;
-    return next;
+QString tr(const char* text) {
+    return QCoreApplication::translate("tarnel::FileDialogs", text);
 }
 
-QString& lastOpen() {
-    static QString name;
-    return name;
+// The dialogs on screen.
+class ScreenDialogs : public FileDialogs {
+public:
+    QString chooseFile(const FileRequest& request) override {
+        QFileDialog dialog(request.parent);
+        configure(dialog, request);
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return dialog.selectedFiles().value(0);
+    }
+
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setWindowTitle(tr("Print configuration sheet"));
+        return dialog.exec() == QDialog::Accepted;
+    }
+};
+
+ScreenDialogs& screenDialogs() {
+    static ScreenDialogs dialogs;
+    return dialogs;
 }
 
-QString& lastSave() {
-    static QString name;
-    return name;
+FileDialogs*& installed() {
+    static FileDialogs* dialogs = nullptr;
+    return dialogs;
 }
 
 } // namespace
 
-void FileDialogs::configure(QFileDialog& dialog, bool save, const QString& lastName) {
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    // Any name may be typed into Open too: a file that is not there opens as an empty form.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, !save);
-    const QString tarnelFiles = QCoreApplication::translate("tarnel::FileDialogs", "Tarnel files (*.tnl)");
-    dialog.setNameFilters(
-        {tarnelFiles, QCoreApplication::translate("tarnel::FileDialogs", "All files (*.*)")});
-    dialog.selectNameFilter(tarnelFiles);
-    dialog.setDefaultSuffix(QStringLiteral("tnl"));
-    if (!lastName.isEmpty())
-        dialog.selectFile(lastName);
+FileDialogs& FileDialogs::current() {
+    return installed() ? *installed() : screenDialogs();
 }
 
-QString FileDialogs::choose(QWidget* parent, bool save, QString& lastName) {
-    QString name;
-    if (!nextFileNames().empty()) {
-        name = nextFileNames().front();
-        nextFileNames().pop_front();
-    } else {
-        QFileDialog dialog(parent);
-        configure(dialog, save, lastName);
-        if (dialog.exec() == QDialog::Accepted)
-            name = dialog.selectedFiles().value(0);
+void FileDialogs::install(FileDialogs* dialogs) {
+    installed() = dialogs;
+}
+
+void FileDialogs::configure(QFileDialog& dialog, const FileRequest& request) {
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.save);
+    if (!request.caption.isEmpty())
+        dialog.setWindowTitle(request.caption);
+    if (!request.filters.isEmpty()) {
+        dialog.setNameFilters(request.filters);
+        dialog.selectNameFilter(request.filters.front());
     }
-    if (!name.isEmpty())
-        lastName = name;
-    return name;
+    dialog.setDefaultSuffix(request.suffix);
+    if (!request.folder.isEmpty())
+        dialog.setDirectory(request.folder);
+    if (!request.name.isEmpty())
+        dialog.selectFile(request.name);
 }
 
-QString FileDialogs::getOpenFileName(QWidget* parent) {
-    return choose(parent, false, lastOpen());
-}
-
-QString FileDialogs::getSaveFileName(QWidget* parent) {
-    return choose(parent, true, lastSave());
-}
-
-void FileDialogs::setNextFileName(const QString& name) {
-    nextFileNames().push_back(name);
-}
-
-QString FileDialogs::lastOpenFileName() {
-    return lastOpen();
-}
-
-QString FileDialogs::lastSaveFileName() {
-    return lastSave();
-}
-
-void FileDialogs::forgetLastFileNames() {
-    lastOpen().clear();
-    lastSave().clear();
-    nextFileNames().clear();
+FileRequest configFileRequest(QWidget* parent, bool save, const QString& name) {
+    FileRequest request;
+    request.save = save;
+    request.parent = parent;
+    request.name = name;
+    // Any name may be typed into Open too: a file that is not there opens as an empty form.
+    request.filters = {tr("Tarnel files (*.tnl)"), tr("All files (*.*)")};
+    request.suffix = QStringLiteral("tnl");
+    return request;
 }
 
 } // namespace tarnel

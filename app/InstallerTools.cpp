@@ -1,10 +1,12 @@
 #include "app/InstallerTools.h"
 
-#include "app/Dialogs.h"
 #include "app/FileDialogs.h"
+#include "app/MessageBoxes.h"
 #include "app/NumberEdit.h"
+#include "app/PortCombo.h"
 #include "app/TfHlavny.h"
 #include "app/TfNacitat.h"
+#include "app/TransferFlow.h"
 #include "files/ConfigSheet.h"
 #include "files/DisplayText.h"
 #include "files/ListsCsv.h"
@@ -12,18 +14,10 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QHeaderView>
-#include <QLabel>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <optional>
 
@@ -31,56 +25,11 @@ namespace tarnel {
 
 namespace {
 
-std::optional<QString> nextFileName;
-std::function<void(CompareDialog&)> compareHook;
-
 QString qs(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
 } // namespace
-
-// Built from the constructor of the main window, after its command row.
-void TfHlavny::buildInstallerTools() {
-    m_installer = new InstallerTools(*this);
-}
-
-CompareDialog::CompareDialog(const std::vector<SettingDifference>& differences, QWidget* parent)
-    : QDialog(parent) {
-    setObjectName(QStringLiteral("CompareDialog"));
-    setWindowTitle(QStringLiteral("Compare with dialer"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(
-        differences.empty()
-            ? QStringLiteral("The dialer holds what the form holds.")
-            : QStringLiteral("%1 settings differ between the form and the dialer:").arg(differences.size()),
-        this));
-    table = new QTableWidget(static_cast<int>(differences.size()), 3, this);
-    table->setHorizontalHeaderLabels(
-        {QStringLiteral("Setting"), QStringLiteral("In the form"), QStringLiteral("In the dialer")});
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    for (int row = 0; row < static_cast<int>(differences.size()); ++row) {
-        const SettingDifference& d = differences[static_cast<std::size_t>(row)];
-        const SettingInfo& info = Settings::info(d.index);
-        auto* name = new QTableWidgetItem(qs(info.accessibleName));
-        name->setToolTip(qs(info.name)); // the file key, as tarnel diff prints it
-        table->setItem(row, 0, name);
-        table->setItem(row, 1, new QTableWidgetItem(toDisplayText(d.left)));
-        table->setItem(row, 2, new QTableWidgetItem(toDisplayText(d.right)));
-    }
-    table->resizeColumnsToContents();
-    layout->addWidget(table);
-    auto* buttons = new QDialogButtonBox(this);
-    btnTake = buttons->addButton(QStringLiteral("Take the dialer's values"), QDialogButtonBox::AcceptRole);
-    btnClose = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
-    btnTake->setEnabled(!differences.empty());
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
-    resize(560, 400);
-}
 
 InstallerTools::InstallerTools(TfHlavny& window) : QObject(&window), m_window(window) {
     // In the command row, between the port list and the five buttons (the window places it).
@@ -105,34 +54,19 @@ InstallerTools::InstallerTools(TfHlavny& window) : QObject(&window), m_window(wi
                     [this, i](const QString& text) { pasteIntoList(i, text); });
 }
 
-void InstallerTools::setNextFileName(const QString& name) {
-    nextFileName = name;
-}
-
-void InstallerTools::setCompareHook(std::function<void(CompareDialog&)> hook) {
-    compareHook = std::move(hook);
-}
-
-QString InstallerTools::chooseFile(bool save, const QString& filter, const QString& suffix) {
-    if (nextFileName) {
-        const QString name = *nextFileName;
-        nextFileName.reset();
-        return name;
-    }
-    QFileDialog dialog(&m_window);
-    dialog.setNameFilters({filter, QStringLiteral("All files (*)")});
-    dialog.setDefaultSuffix(suffix);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!m_lastCsv.isEmpty() && suffix == QLatin1String("csv"))
-        dialog.selectFile(m_lastCsv);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front();
+QString InstallerTools::chooseFile(bool save) {
+    FileRequest request;
+    request.save = save;
+    request.parent = &m_window;
+    request.filters = {QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")};
+    request.suffix = QStringLiteral("csv");
+    request.mustExist = !save;
+    request.name = m_lastCsv;
+    return FileDialogs::current().chooseFile(request);
 }
 
 void InstallerTools::exportLists() {
-    const QString name = chooseFile(true, QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
+    const QString name = chooseFile(true);
     if (name.isEmpty())
         return;
     m_lastCsv = name;
@@ -141,7 +75,7 @@ void InstallerTools::exportLists() {
 }
 
 void InstallerTools::importLists() {
-    const QString name = chooseFile(false, QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
+    const QString name = chooseFile(false);
     if (name.isEmpty())
         return;
     m_lastCsv = name;
@@ -170,7 +104,7 @@ void InstallerTools::pasteIntoList(int index, const QString& text) {
                           .arg(report.firstItem);
     for (const std::string& p : report.problems)
         message += QStringLiteral("\n") + toDisplayText(p);
-    Dialogs::showMessage(&m_window, QMessageBox::Warning, ApplicationTitle, message);
+    showMessage(&m_window, QMessageBox::Warning, applicationTitle(), message);
 }
 
 void InstallerTools::compareWithDialer() {
@@ -178,36 +112,32 @@ void InstallerTools::compareWithDialer() {
         return;
     // The dialer is read into a form of its own: the window's form stays as it is.
     Settings dialer;
-    ConfigImage blocks;
-    auto scratch = std::make_unique<LinkSession>(dialer, blocks);
-    const auto error = scratch->startRead([this, &scratch] {
-        const auto failure = m_window.Initialize();
-        scratch->attachPort(&m_window.VaComm);
-        return failure;
-    });
-    if (!error) {
-        m_window.fNacitat->setMachine(&scratch->readTransfer());
-        m_window.fNacitat->exec();
-        m_window.fNacitat->setMachine(&m_window.link().readTransfer());
-    }
-    scratch->attachPort(nullptr);
-    m_window.link().attachPort(&m_window.VaComm);
-    if (error) {
-        reportError(&m_window, *error);
+    TransferFlow& flow = m_window.transferFlow();
+    const auto outcome = flow.readDialer(m_window.fNacitat, dialer, false);
+    if (outcome == TransferOutcome::Failed)
+        reportError(&m_window, flow.readFailure());
+    if (outcome != TransferOutcome::Completed)
         return;
-    }
-    if (m_window.fNacitat->outcome() != TransferOutcome::Completed)
-        return; // the read dialog has said why
     const auto differences = compareForms(m_window.settings(), dialer, CompareScope::DialerMemory);
-    CompareDialog dialog(differences, &m_window);
-    int result = QDialog::Rejected;
-    if (compareHook) {
-        connect(&dialog, &QDialog::finished, &dialog, [&result](int r) { result = r; });
-        compareHook(dialog);
-    } else {
-        result = dialog.exec();
+    Message m;
+    m.parent = &m_window;
+    m.caption = QStringLiteral("Compare with dialer");
+    m.text =
+        differences.empty()
+            ? QStringLiteral("The dialer holds what the form holds.")
+            : QStringLiteral("%1 settings differ between the form and the dialer:").arg(differences.size());
+    m.columns = {QStringLiteral("Setting"), QStringLiteral("In the form"), QStringLiteral("In the dialer")};
+    for (const SettingDifference& d : differences) {
+        const SettingInfo& info = Settings::info(d.index);
+        m.rows.push_back({qs(info.accessibleName), toDisplayText(d.left), toDisplayText(d.right)});
+        m.rowTips << qs(info.name); // the file key, as tarnel diff prints it
     }
-    if (result != QDialog::Accepted)
+    m.buttons = {Answer::Close};
+    if (!differences.empty())
+        m.buttons.insert(m.buttons.begin(), Answer::TakeDialerValues);
+    m.defaultAnswer = m.buttons.front();
+    m.escapeAnswer = Answer::Close;
+    if (ask(m) != Answer::TakeDialerValues)
         return;
     // Lists first, each entry in ascending order, so the cascades keep them; then the rest, so
     // the texts a list's change would empty stand.
@@ -229,25 +159,14 @@ void InstallerTools::compareWithDialer() {
 }
 
 void InstallerTools::printSheet() {
-    const SheetHeader header{QFileInfo(FileDialogs::lastSaveFileName().isEmpty()
-                                           ? FileDialogs::lastOpenFileName()
-                                           : FileDialogs::lastSaveFileName())
+    const SheetHeader header{QFileInfo(m_window.lastSaveFileName().isEmpty() ? m_window.lastOpenFileName()
+                                                                             : m_window.lastSaveFileName())
                                  .fileName(),
                              QDate::currentDate().toString(Qt::ISODate)};
-    if (nextFileName) {
-        // Test seam: the sheet as a PDF, without the print dialog.
-        const QString name = chooseFile(true, {}, QStringLiteral("pdf"));
-        if (!name.isEmpty())
-            if (const auto failure = writeConfigSheetPdf(name, m_window.settings(), header))
-                reportError(&m_window, *failure);
-        return;
-    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setDocName(QStringLiteral("Tarnel configuration sheet"));
-    QPrintDialog dialog(&printer, &m_window);
-    dialog.setWindowTitle(QStringLiteral("Print configuration sheet"));
-    if (dialog.exec() != QDialog::Accepted)
+    if (!FileDialogs::current().choosePrinter(&m_window, printer))
         return;
     if (paintConfigSheet(printer, m_window.settings(), header) == 0)
         reportError(&m_window, std::string("Unable to print the configuration sheet"));

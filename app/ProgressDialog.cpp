@@ -1,6 +1,6 @@
 #include "app/ProgressDialog.h"
 
-#include "app/Dialogs.h"
+#include "app/MessageBoxes.h"
 #include "link/TransferMachine.h"
 
 #include <QCloseEvent>
@@ -264,7 +264,7 @@ void ProgressDialog::showNotice(const std::string& text) {
 }
 
 void ProgressDialog::showWritingNotComplete() {
-    Dialogs::showMessage(this, QMessageBox::Critical, tr("Error"), tr("Writing not complete!"));
+    showMessage(this, QMessageBox::Critical, tr("Error"), tr("Writing not complete!"));
 }
 
 void ProgressDialog::reportFailure(const std::string& message) {

@@ -1,28 +1,25 @@
-// The main window fHlavny: a view of the settings form model, built from the settings inventory,
-// with the port list and the five command buttons. Every setting control's objectName is the
-// setting's name; typing goes into Settings::setText and model changes come back through the
-// model's listener, so every writer (typing, Clear, Open, read frames) sees the same cascades.
+// The main window fHlavny: the settings form (FormHost) above the command row (CommandRow), the
+// document (the current file, the title, the unsaved-changes question), the link to the dialer and
+// the command handlers. Every setting control's objectName is the setting's name; typing goes into
+// Settings::setText and model changes come back through the model's listener, so every writer
+// (typing, Clear, Open, read frames) sees the same cascades.
 #pragma once
 
-#include "form/FormSnapshot.h"
+#include "app/PortCombo.h"
 #include "form/Settings.h"
 #include "image/ConfigImage.h"
 #include "link/LinkSession.h"
-#include "link/PortChoice.h"
 #include "sim/ComPort.h"
 
-#include <QStringList>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class QCheckBox;
-class QComboBox;
-class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -30,6 +27,9 @@ class QPushButton;
 
 namespace tarnel {
 
+class CommandRow;
+class Document;
+class FormHost;
 class InstallerTools;
 class PageControl;
 class TransferFlow;
@@ -69,18 +69,20 @@ public:
     // failure's message, the port then closed. Each transfer's start does the same.
     std::optional<std::string> Initialize();
 
-    // The file the form was last opened from or saved to; empty while untitled.
-    const QString& currentFile() const { return m_currentFile; }
-    // True while the form's texts or checked states differ from that file (or, untitled, from the
-    // form at start-up); the title then carries the mark.
+    // The bare name of the port chosen in comboPort ("ttyUSB0", a path, the demo dialer).
+    QString currentPortName() const;
+
+    // The document: the current file (empty while untitled), whether the form differs from it,
+    // opening a file (as Open does, no question asked) or the start-up's file (a file that cannot
+    // be read gives "Unable to read FILE"), the names last chosen in the Open and Save dialogs,
+    // and the Open button's recent-files menu.
+    Document& document() { return *m_document; }
+    const QString& currentFile() const;
     bool isFormModified() const;
-    // Opens a file into the form as Open does and makes it the current file (no question asked).
     void openFile(const QString& path);
-    // The start-up's FILE argument: like openFile, but a file that is missing or cannot be read
-    // gives "Unable to read FILE" and leaves the form as it is.
     void openStartupFile(const QString& path);
-    // The Open button's right-click menu (the Menu key too): the recent files, a missing one
-    // greyed. Rebuilt from the stored list each time it is asked for.
+    const QString& lastOpenFileName() const;
+    const QString& lastSaveFileName() const;
     QMenu* recentFilesMenu();
 
     // The configuration image a write transfer sends.
@@ -92,12 +94,15 @@ public:
 
     // The link state, both transfer machines and the receive front end.
     LinkSession& link() { return m_link; }
+    // What Send and Read do around their transfers; Compare reads the dialer through it too.
+    TransferFlow& transferFlow() { return *m_flow; }
 
     // The two progress dialogs, created by the start-up after the main window.
     TfOdoslat* fOdoslat = nullptr;
     TfNacitat* fNacitat = nullptr;
 
-    QComboBox* comboPort = nullptr;
+    // The command row's controls.
+    PortCombo* comboPort = nullptr;
     QPushButton* btnVycistit = nullptr;
     QPushButton* btnUlozit = nullptr;
     QPushButton* btnOtvorit = nullptr;
@@ -106,6 +111,7 @@ public:
     QCheckBox* chkVerify = nullptr;       // "Verify after sending", remembered
     QPushButton* btnOpenBackup = nullptr; // "Open backup...": the backups folder in the open dialog
 
+    // The form's group boxes and page controls.
     QGroupBox* GroupBox1 = nullptr;
     QGroupBox* GroupBox4 = nullptr;
     QGroupBox* GroupBox5 = nullptr;
@@ -125,64 +131,19 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void buildFrame();
-    void buildSettings();
-    void buildCommands();
     void buildTabOrder();
     void fitToScreen();
-    void buildInstallerTools(); // in InstallerTools.cpp
-    QWidget* pageOf(Place place) const;
-    void refresh(int index);
-    void userEdited(int index, const QString& text);
-
-    // Unsaved work: the title, the mark and the question before the form is replaced or left.
-    QString documentName() const;
-    void updateUnsavedMark();
-    void scheduleUnsavedMark();
-    void setCurrentFile(const QString& path);
-    // Asks "Save changes to NAME?" when the form differs from its file; false when the user
-    // cancelled or the save failed.
-    bool maySetFormAside();
-    bool saveForm();                      // to the current file, or through the Save dialog
-    bool saveFormTo(const QString& path); // reports a failure
     bool transferRunning() const;
-    void setUpRecentFiles();
-
-    // The port list: the system's ports (read again whenever the list opens), the demo dialer, the
-    // paths typed under "Other...", then "Other..." itself. An entry shows what the system knows of
-    // the port; its data is the bare name that is opened and stored.
-    void setUpPortList();
-    std::vector<PortInfo> fillPortList();
-    void refreshPortList();
-    void fitPortList();
-    QString portName(int index) const;
-    bool isOtherEntry(int index) const;
-    void selectPort(const QString& name);
-    void portChosen(int index, bool fromList);
-
-public:
-    // The bare name of the port chosen in comboPort ("ttyUSB0", a path, the demo dialer).
-    QString currentPortName() const;
-
-private:
-    void openRecentFile(const QString& path);
 
     Settings m_settings;
     LinkSession m_link{m_settings, ConfigBlocks}; // after the settings, the image and the port
-    std::vector<QWidget*> m_widgets;              // by inventory index
-    std::vector<QLabel*> m_labels;                // by inventory index
-    std::vector<QWidget*> m_pages;                // by Place
-    std::vector<QGridLayout*> m_grids;            // by Place: the page's grid
     QWidget* m_content = nullptr;                 // everything but the scroll area around it
-    bool m_shownOnce = false;
-    QString m_currentFile;
-    FormSnapshot m_fileState; // the form as the current file holds it
-    bool m_markPending = false;
-    QMenu* m_recentMenu = nullptr;
-    QStringList m_typedPorts; // paths given under "Other...", kept for the run
-    QString m_chosenPort;     // the last choice, where a cancelled "Other..." goes back to
+    FormHost* m_form = nullptr;
+    CommandRow* m_row = nullptr;
+    Document* m_document = nullptr;
     InstallerTools* m_installer = nullptr;
     std::unique_ptr<TransferFlow> m_flow; // what Send and Read do around their transfers
+    bool m_shownOnce = false;
 };
 
 } // namespace tarnel

@@ -1,6 +1,7 @@
 #include "app/TransferFlow.h"
 
-#include "app/Dialogs.h"
+#include "app/FileDialogs.h"
+#include "app/MessageBoxes.h"
 #include "app/PageControl.h"
 #include "app/TfNacitat.h"
 #include "app/TfOdoslat.h"
@@ -13,7 +14,6 @@
 #include "link/PortStore.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,32 +25,6 @@
 namespace tarnel {
 
 namespace {
-
-TransferFlow::AskHook& askHook() {
-    static TransferFlow::AskHook hook;
-    return hook;
-}
-
-TransferFlow::FileHook& fileHook() {
-    static TransferFlow::FileHook hook;
-    return hook;
-}
-
-QString buttonText(TransferFlow::Answer answer) {
-    switch (answer) {
-    case TransferFlow::Answer::Ok:
-        return QStringLiteral("OK");
-    case TransferFlow::Answer::Cancel:
-        return QStringLiteral("Cancel");
-    case TransferFlow::Answer::SendAnyway:
-        return QStringLiteral("Send anyway");
-    case TransferFlow::Answer::ReadAgain:
-        return QStringLiteral("Read again");
-    case TransferFlow::Answer::SaveTrace:
-        return QStringLiteral("Save trace...");
-    }
-    return {};
-}
 
 const QString VerifyKey = QStringLiteral("VerifyAfterSending");
 
@@ -64,14 +38,6 @@ QString fromBytes(const std::string& text) {
 
 } // namespace
 
-void TransferFlow::setAskHook(AskHook hook) {
-    askHook() = std::move(hook);
-}
-
-void TransferFlow::setFileHook(FileHook hook) {
-    fileHook() = std::move(hook);
-}
-
 bool TransferFlow::verifyRemembered() {
     return preferences()->value(VerifyKey, true).toBool();
 }
@@ -82,35 +48,17 @@ void TransferFlow::rememberVerify(bool verify) {
     settings->sync();
 }
 
-TransferFlow::Answer TransferFlow::ask(QMessageBox::Icon icon, const QString& text,
-                                       std::vector<Answer> buttons) {
-    if (askHook())
-        return askHook()(Box{icon, text, buttons});
-    if (Dialogs::isHooked()) {
-        // Tests that take the message boxes but not these questions: shown as a message, answered
-        // as a user who goes on would.
-        Dialogs::showMessage(m_parts.window, icon, ApplicationTitle, text);
-        for (const Answer a : buttons)
-            if (a == Answer::SendAnyway)
-                return a;
-        return Answer::Ok;
-    }
-    QMessageBox box(icon, ApplicationTitle, text, QMessageBox::NoButton, m_parts.window);
-    std::vector<std::pair<QAbstractButton*, Answer>> made;
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const Answer a = buttons[i];
-        const auto role =
-            a == Answer::Cancel || a == Answer::Ok ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
-        QPushButton* b = box.addButton(buttonText(a), role);
-        if (i == 0)
-            box.setDefaultButton(b);
-        made.emplace_back(b, a);
-    }
-    box.exec();
-    for (const auto& [button, answer] : made)
-        if (box.clickedButton() == button)
-            return answer;
-    return buttons.empty() ? Answer::Ok : buttons.back();
+Answer TransferFlow::ask(QMessageBox::Icon icon, const QString& text, std::vector<Answer> buttons,
+                         Answer harmless) {
+    Message m;
+    m.parent = m_parts.window;
+    m.icon = icon;
+    m.caption = applicationTitle();
+    m.text = text;
+    m.buttons = std::move(buttons);
+    m.defaultAnswer = m.buttons.front();
+    m.escapeAnswer = harmless;
+    return tarnel::ask(m);
 }
 
 void TransferFlow::outline(int index) {
@@ -162,12 +110,12 @@ bool TransferFlow::checksAllowSending() {
     };
     if (hasErrors(checks)) {
         ask(QMessageBox::Critical, lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nNothing was sent."),
-            {Answer::Ok});
+            {Answer::Ok}, Answer::Ok);
         focusFirst();
         return false;
     }
-    const Answer a =
-        ask(QMessageBox::Warning, lines.join(QLatin1Char('\n')), {Answer::SendAnyway, Answer::Cancel});
+    const Answer a = ask(QMessageBox::Warning, lines.join(QLatin1Char('\n')),
+                         {Answer::SendAnyway, Answer::Cancel}, Answer::Cancel);
     if (a == Answer::SendAnyway) {
         clearOutlines();
         return true;
@@ -182,18 +130,19 @@ void TransferFlow::backup(const Settings& settings, bool sent) {
         return;
     // Said once: the transfer itself went well.
     m_backupFailureShown = true;
-    ask(QMessageBox::Warning, QStringLiteral("No backup was kept: ") + fromBytes(*result.error),
-        {Answer::Ok});
+    ask(QMessageBox::Warning, QStringLiteral("No backup was kept: ") + fromBytes(*result.error), {Answer::Ok},
+        Answer::Ok);
 }
 
 void TransferFlow::saveTrace() {
     const QString folder = Backups::folder();
-    QString name;
-    if (fileHook())
-        name = fileHook()(true, folder);
-    else
-        name = QFileDialog::getSaveFileName(m_parts.window, QStringLiteral("Save trace"), folder,
-                                            QStringLiteral("Trace files (*.trace);;All files (*.*)"));
+    FileRequest request;
+    request.save = true;
+    request.parent = m_parts.window;
+    request.caption = QStringLiteral("Save trace");
+    request.folder = folder;
+    request.filters = {QStringLiteral("Trace files (*.trace)"), QStringLiteral("All files (*.*)")};
+    const QString name = FileDialogs::current().chooseFile(request);
     if (name.isEmpty())
         return;
     if (const auto error = SaveFile::write(name, m_parts.link->trace().text()))
@@ -207,7 +156,7 @@ void TransferFlow::reportFailure(const std::string& message, const QString& addi
         buttons.push_back(Answer::ReadAgain);
     buttons.push_back(Answer::SaveTrace);
     buttons.push_back(Answer::Ok);
-    const Answer a = ask(QMessageBox::Critical, fromBytes(message) + addition, buttons);
+    const Answer a = ask(QMessageBox::Critical, fromBytes(message) + addition, buttons, Answer::Ok);
     readAgain = a == Answer::ReadAgain;
     if (a == Answer::SaveTrace)
         saveTrace();
@@ -238,23 +187,32 @@ void TransferFlow::send(TfOdoslat* sendDialog, TfNacitat* readDialog, bool verif
         verify(readDialog, *m_parts.blocks);
 }
 
-void TransferFlow::verify(TfNacitat* readDialog, const ConfigImage& sentImage) {
-    const ConfigImage sent = sentImage; // the next Send may rebuild the window's image
-    Settings readBack;
-    if (const auto error = m_parts.link->startRead(m_parts.reopen, &readBack, true)) {
+std::optional<TransferOutcome> TransferFlow::readDialer(TfNacitat* readDialog, Settings& into,
+                                                        bool afterWrite) {
+    into.setListener({}); // the window hears its own form, never this one
+    if (const auto error = m_parts.link->startRead(m_parts.reopen, &into, afterWrite)) {
         reportError(m_parts.window, *error);
-        return;
+        return std::nullopt;
     }
     readDialog->setMachine(&m_parts.link->readTransfer());
     readDialog->setShowsFailures(false);
     readDialog->exec();
     readDialog->setShowsFailures(true);
     m_parts.link->endScratchRead();
+    return readDialog->outcome();
+}
 
-    const auto outcome = readDialog->outcome();
+std::string TransferFlow::readFailure() const {
+    return m_parts.link->readTransfer().failure().value_or(std::string());
+}
+
+void TransferFlow::verify(TfNacitat* readDialog, const ConfigImage& sentImage) {
+    const ConfigImage sent = sentImage; // the next Send may rebuild the window's image
+    Settings readBack;
+    const auto outcome = readDialer(readDialog, readBack, true);
     if (outcome == TransferOutcome::Failed) {
         bool unused = false;
-        reportFailure(m_parts.link->readTransfer().failure().value_or(std::string()),
+        reportFailure(readFailure(),
                       QStringLiteral("\n\nThe dialer was written; what it holds was not checked."), false,
                       unused);
         return;
@@ -264,7 +222,7 @@ void TransferFlow::verify(TfNacitat* readDialog, const ConfigImage& sentImage) {
     const auto differences = verifyDifferences(sent, readBack);
     if (differences.empty()) {
         ask(QMessageBox::Information, QStringLiteral("The dialer holds exactly this configuration."),
-            {Answer::Ok});
+            {Answer::Ok}, Answer::Ok);
         return;
     }
     QStringList lines;
@@ -273,7 +231,7 @@ void TransferFlow::verify(TfNacitat* readDialog, const ConfigImage& sentImage) {
     ask(QMessageBox::Warning,
         QStringLiteral("The dialer does not hold exactly this configuration. These settings differ:\n\n") +
             lines.join(QLatin1Char('\n')),
-        {Answer::Ok});
+        {Answer::Ok}, Answer::Ok);
 }
 
 void TransferFlow::read(TfNacitat* readDialog) {
@@ -281,38 +239,29 @@ void TransferFlow::read(TfNacitat* readDialog) {
         return;
     for (bool again = true; again;) {
         again = false;
-        Settings scratch = *m_parts.form;
-        scratch.setListener({}); // the window hears the form, not the copy
-        if (const auto error = m_parts.link->startRead(m_parts.reopen, &scratch)) {
-            reportError(m_parts.window, *error);
-            return;
-        }
-        readDialog->setMachine(&m_parts.link->readTransfer());
-        readDialog->setShowsFailures(false);
-        readDialog->exec();
-        readDialog->setShowsFailures(true);
-        m_parts.link->endScratchRead();
-        const auto outcome = readDialog->outcome();
+        Settings scratch = *m_parts.form; // what a read leaves alone (the DTMF codes) stays as it is
+        const auto outcome = readDialer(readDialog, scratch, false);
         if (outcome == TransferOutcome::Completed) {
             m_parts.form->replaceWith(scratch);
             backup(*m_parts.form, false);
             return;
         }
         if (outcome == TransferOutcome::Failed)
-            reportFailure(m_parts.link->readTransfer().failure().value_or(std::string()),
-                          QStringLiteral("\n\nThe form was left as it was before the read."), true, again);
+            reportFailure(readFailure(), QStringLiteral("\n\nThe form was left as it was before the read."),
+                          true, again);
     }
 }
 
 void TransferFlow::openBackup() {
     const QString folder = Backups::folder();
     QDir().mkpath(folder);
-    QString name;
-    if (fileHook())
-        name = fileHook()(false, folder);
-    else
-        name = QFileDialog::getOpenFileName(m_parts.window, QStringLiteral("Open backup"), folder,
-                                            QStringLiteral("Tarnel files (*.tnl);;All files (*.*)"));
+    FileRequest request;
+    request.parent = m_parts.window;
+    request.caption = QStringLiteral("Open backup");
+    request.folder = folder;
+    request.filters = {QStringLiteral("Tarnel files (*.tnl)"), QStringLiteral("All files (*.*)")};
+    request.mustExist = true;
+    const QString name = FileDialogs::current().chooseFile(request);
     if (!name.isEmpty())
         openSettingsFile(name, *m_parts.form);
 }

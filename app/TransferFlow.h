@@ -1,9 +1,10 @@
 // What Send and Read do around their transfers in the window: the checks before a write, the backup
 // of what was sent or read, the verify that reads the dialer back after a write, a read that enters
 // the form only once it is complete, "Read again" and "Save trace..." after a failure, and
-// "Open backup...". The boxes and file choices go through seams that tests answer.
+// "Open backup...".
 #pragma once
 
+#include "app/MessageBoxes.h"
 #include "form/Settings.h"
 #include "image/ConfigImage.h"
 #include "link/LinkSession.h"
@@ -26,8 +27,6 @@ class TfOdoslat;
 
 class TransferFlow {
 public:
-    enum class Answer { Ok, Cancel, SendAnyway, ReadAgain, SaveTrace };
-
     struct Parts {
         QWidget* window = nullptr;
         Settings* form = nullptr;
@@ -46,25 +45,19 @@ public:
     // Open backup...: the backups folder in the open dialog; the chosen file opens into the form.
     void openBackup();
 
-    // Seams. A box with these buttons (the first is the default); the hook answers instead.
-    struct Box {
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QString text;
-        std::vector<Answer> buttons;
-    };
-    using AskHook = std::function<Answer(const Box& box)>;
-    static void setAskHook(AskHook hook);
-    // A file name for "Save trace..." (save) or "Open backup..." (open), starting in `folder`; the
-    // hook answers instead; an empty name cancels.
-    using FileHook = std::function<QString(bool save, const QString& folder)>;
-    static void setFileHook(FileHook hook);
+    // Reads the dialer into INTO, a form of its own (the window's form is not touched), in the read
+    // dialog, which shows no failure itself. nullopt when the port could not be opened (said so);
+    // else how the read ended, a failure's message in readFailure(). Read, Verify and Compare.
+    std::optional<TransferOutcome> readDialer(TfNacitat* readDialog, Settings& into, bool afterWrite);
+    std::string readFailure() const;
 
     // "Verify after sending", remembered beside the chosen port (TARNEL_PORT_SETTINGS in tests).
     static bool verifyRemembered();
     static void rememberVerify(bool verify);
 
 private:
-    Answer ask(QMessageBox::Icon icon, const QString& text, std::vector<Answer> buttons);
+    // A box with these buttons, the first the default; Escape gives HARMLESS.
+    Answer ask(QMessageBox::Icon icon, const QString& text, std::vector<Answer> buttons, Answer harmless);
     bool checksAllowSending();
     void outline(int index);
     void clearOutlines();

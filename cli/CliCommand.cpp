@@ -1,5 +1,7 @@
 #include "cli/CliCommand.h"
 
+#include "cli/Console.h"
+
 #include <QCommandLineParser>
 #include <QFile>
 
@@ -196,13 +198,13 @@ std::optional<std::string> cliClock(const CliArgs& args, ClockTime& now) {
 }
 
 int cliFailure(std::string_view message) {
-    std::fprintf(stderr, "tarnel: %.*s\n", static_cast<int>(message.size()), message.data());
+    writeText(stderr, "tarnel: " + std::string(message) + "\n");
     return ExitFailure;
 }
 
 int cliUsageError(const CliCommand& command, std::string_view message) {
-    std::fprintf(stderr, "tarnel %s: %.*s (see 'tarnel %s --help')\n", command.name,
-                 static_cast<int>(message.size()), message.data(), command.name);
+    writeText(stderr, "tarnel " + std::string(command.name) + ": " + std::string(message) + " (see 'tarnel " +
+                          command.name + " --help')\n");
     return ExitUsage;
 }
 
@@ -212,7 +214,8 @@ int firstOutputError = 0; // errno of the first write to stdout that failed
 
 void cliWrite(std::string_view bytes) {
     errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() && firstOutputError == 0)
+    writeText(stdout, bytes);
+    if (std::ferror(stdout) && firstOutputError == 0)
         firstOutputError = errno;
 }
 
@@ -230,7 +233,11 @@ int cliEnd(int status) {
 }
 
 QString cliPath(const std::string& arg) {
+#ifdef Q_OS_WIN
+    return QString::fromUtf8(arg.data(), static_cast<qsizetype>(arg.size())); // utf8Arguments()
+#else
     return QFile::decodeName(QByteArray::fromStdString(arg));
+#endif
 }
 
 } // namespace tarnel

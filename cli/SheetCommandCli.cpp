@@ -29,8 +29,11 @@ void dropRuntimeDirNote(QtMsgType type, const QMessageLogContext& context, const
 } // namespace
 
 std::unique_ptr<QCoreApplication> makeSheetApplication(int& argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+#ifndef Q_OS_WIN // Windows always has its own platform, with or without a desktop
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY") &&
+        !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     qInstallMessageHandler(dropRuntimeDirNote);
     return std::make_unique<QGuiApplication>(argc, argv);
 }

@@ -28,6 +28,7 @@ namespace {
 
 constexpr int DefaultColumns = 80;
 
+#ifndef _WIN32
 // The name of the terminal's encoding, for messages ("UTF-8").
 std::string encodingName() {
 #if __has_include(<langinfo.h>)
@@ -37,6 +38,7 @@ std::string encodingName() {
     return name ? name : "C";
 #endif
 }
+#endif
 
 std::string codePoint(char32_t c) {
     char text[16];
@@ -45,6 +47,91 @@ std::string codePoint(char32_t c) {
 }
 
 } // namespace
+
+#ifdef _WIN32
+// Windows: the text is UTF-8 inside the tool whatever the code pages (cli/Console.h): arguments
+// come in as UTF-8, and what it prints goes out as UTF-16 to a console or as UTF-8 elsewhere.
+// So every character of the dialer's code page can be shown, and a typed one is never replaced.
+
+namespace {
+
+// The next character of UTF-8 TEXT at AT; false when the bytes there are not UTF-8.
+bool nextUtf8(std::string_view text, std::size_t& at, char32_t& c) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = byte(at);
+    std::size_t length = first < 0x80         ? 1
+                         : (first >> 5) == 6  ? 2
+                         : (first >> 4) == 14 ? 3
+                         : (first >> 3) == 30 ? 4
+                                              : 0;
+    if (length == 0 || at + length > text.size())
+        return false;
+    c = length == 1 ? first : first & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return false;
+        c = (c << 6) | (byte(at + i) & 0x3F);
+    }
+    static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return false;
+    at += length;
+    return true;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+} // namespace
+
+bool terminalEncodingIsPlain() {
+    return false;
+}
+
+std::optional<std::string> terminalToCodePage(std::string_view typed, std::string& bytes) {
+    bytes.clear();
+    std::size_t at = 0;
+    while (at < typed.size()) {
+        const std::size_t start = at;
+        char32_t c = 0;
+        if (!nextUtf8(typed, at, c)) {
+            char where[64];
+            std::snprintf(where, sizeof where, " at byte %zu (0x%02X)", start + 1,
+                          static_cast<unsigned>(static_cast<unsigned char>(typed[start])));
+            return std::string("not UTF-8 text") + where + "; --raw takes bytes as they are";
+        }
+        const int byte = unicodeToCodePage(c);
+        if (byte < 0)
+            return "the dialer's code page (Windows-1250) has no '" +
+                   std::string(typed.substr(start, at - start)) + "' (" + codePoint(c) + ")";
+        bytes.push_back(static_cast<char>(byte));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> codePageToTerminal(std::string_view bytes, std::string& shown) {
+    shown.clear();
+    for (char b : bytes)
+        appendUtf8(shown, codePageToUnicode(static_cast<std::uint8_t>(b)));
+    return std::nullopt;
+}
+
+#else
 
 bool terminalEncodingIsPlain() {
     const char* name = std::setlocale(LC_CTYPE, nullptr);
@@ -98,6 +185,8 @@ std::optional<std::string> codePageToTerminal(std::string_view bytes, std::strin
     }
     return std::nullopt;
 }
+
+#endif
 
 bool stderrIsTerminal() {
 #if __has_include(<unistd.h>)

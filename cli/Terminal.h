@@ -8,7 +8,8 @@
 
 namespace tarnel {
 
-// The encoding is the one of the locale main() takes from the environment (LC_ALL, LC_CTYPE, LANG).
+// The encoding is the one of the locale main() takes from the environment (LC_ALL, LC_CTYPE, LANG);
+// on Windows always UTF-8 (cli/Console.h turns it into UTF-16 for a console).
 // True in the C (POSIX) locale, which names no encoding: texts then pass as the bytes they are,
 // as they always did, so a script run with no locale set sees no change.
 bool terminalEncodingIsPlain();

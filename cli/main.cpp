@@ -1,6 +1,7 @@
 // The tarnel command-line tool: the programmer's file, image and link commands for scripts, sharing
 // every rule with the window. Links tarnel_io, never Widgets.
 #include "cli/CliCommand.h"
+#include "cli/Console.h"
 
 #include <QCoreApplication>
 
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
                          : std::make_unique<QCoreApplication>(argc, argv);
     // The terminal's encoding, for the texts the commands take and print.
     std::setlocale(LC_CTYPE, "");
+    prepareConsole();
+    const std::vector<std::string> args = utf8Arguments(argc, argv);
     if (argc < 2) {
         printToolHelp(stderr);
         return ExitUsage;
@@ -65,7 +68,7 @@ int main(int argc, char** argv) {
     }
     for (const CliCommand* c : cliCommands())
         if (name == c->name)
-            return cliEnd(cliRun(*c, std::vector<std::string>(argv + 2, argv + argc)));
+            return cliEnd(cliRun(*c, std::vector<std::string>(args.begin() + 2, args.end())));
     std::fprintf(stderr, "tarnel: unknown command '%s' (see 'tarnel --help')\n", name.c_str());
     return ExitUsage;
 }

@@ -5,7 +5,8 @@
 
 namespace tarnel {
 
-// In the window's fixed order, through the one door, so the change handlers run as for typing.
+// In the configuration file's order of sections and keys, the radio buttons last, through the one
+// door, so the change handlers run as for typing.
 void clearSettings(Settings& settings);
 
 } // namespace tarnel

@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#ifdef Q_OS_WIN
+#include "link/WinPortList.h"
+#elif !defined(Q_OS_LINUX)
 #include <QSerialPortInfo>
+#endif
 
 #include <algorithm>
 #include <string_view>
@@ -159,6 +163,8 @@ std::vector<PortInfo> systemPorts() {
         return portSource()();
 #ifdef Q_OS_LINUX
     return portsFromSysfs(QStringLiteral("/sys/class/tty"));
+#elif defined(Q_OS_WIN)
+    return windowsSystemPorts();
 #else
     std::vector<PortInfo> ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())

@@ -20,7 +20,8 @@ inline constexpr const char* DemoPortName = "Demo dialer (simulated)";
 std::vector<std::string> systemPortNames();
 
 // The same ports with what the system knows of each: on Linux from sysfs ("USB serial (CH340)",
-// "built-in serial port"), elsewhere QSerialPortInfo's description.
+// "built-in serial port"), on Windows from the registry and the device manager (WinPortList.h),
+// elsewhere QSerialPortInfo's description.
 std::vector<PortInfo> systemPorts();
 
 // Test seam: while set, systemPorts() (and so systemPortNames() and portChoices()) give what this

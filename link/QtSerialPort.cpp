@@ -70,29 +70,6 @@ QString deviceLocation(const std::string& name) {
 
 } // namespace
 
-std::string deviceNotFoundMessage(const std::string& name) {
-    return "Specified device not found (" + name + ").";
-}
-
-std::string inUseMessage(const std::string& name, int errorNumber, const std::string& systemText) {
-    return "Can't open specified device " + name + " (Error " + std::to_string(errorNumber) + ", " +
-           systemText + ")\n" + name + " is in use by another program";
-}
-
-std::string cannotOpenMessage(const std::string& name, int errorNumber, const std::string& systemText,
-                              bool permissionDenied) {
-    std::string message = "Can't open specified device " + name + " (Error " + std::to_string(errorNumber) +
-                          ", " + systemText + ")";
-#ifdef Q_OS_LINUX
-    if (permissionDenied)
-        message += "\nTo use serial ports your user must be in the \"dialout\" group "
-                   "(sudo usermod -aG dialout $USER), then log out and log in again.";
-#else
-    (void)permissionDenied;
-#endif
-    return message;
-}
-
 QtSerialPort::QtSerialPort() {
     // The driver's input queue of the link: at most 4096 bytes wait to be read.
     m_port.setReadBufferSize(4096);

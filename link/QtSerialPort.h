@@ -2,6 +2,7 @@
 // that wait for completion, and the receive event on the thread that owns the port.
 #pragma once
 
+#include "link/PortMessages.h"
 #include "link/SerialPort.h"
 
 #include <QSerialPort>
@@ -10,15 +11,6 @@
 #include <string>
 
 namespace tarnel {
-
-// Open failures, as the link reports them. errorNumber and systemText are the system's (errno and
-// its text on Linux). On Linux a permission failure adds a line on how to get access.
-std::string deviceNotFoundMessage(const std::string& name);
-std::string cannotOpenMessage(const std::string& name, int errorNumber, const std::string& systemText,
-                              bool permissionDenied);
-// A device that another program holds (a lock, TIOCEXCL, or on Windows an open handle) says so,
-// with no hint about access rights, which would send the user the wrong way.
-std::string inUseMessage(const std::string& name, int errorNumber, const std::string& systemText);
 
 class QtSerialPort : public SerialPort {
 public:

@@ -50,11 +50,8 @@ if(UNIX AND NOT APPLE)
   install(FILES ${packaging}/udev/70-tarnel-modemmanager.rules DESTINATION ${tarnelDocDir})
 endif()
 
-if(WIN32 AND COMMAND qt_generate_deploy_app_script)
-  # windeployqt at install time, so that the installer carries the Qt libraries and plugins.
-  qt_generate_deploy_app_script(TARGET tarnel-programmer OUTPUT_SCRIPT tarnelDeployScript
-                                NO_UNSUPPORTED_PLATFORM_ERROR)
-  install(SCRIPT ${tarnelDeployScript})
+if(WIN32)
+  include(${packaging}/windows/Deploy.cmake)
 endif()
 
 set(CPACK_PACKAGE_NAME tarnel)
@@ -73,6 +70,11 @@ set(CPACK_VERBATIM_VARIABLES ON) # the NSIS commands below hold quotes and backs
 
 if(WIN32)
   set(CPACK_GENERATOR NSIS)
+  # A 64-bit installer: NSIS makes a 32-bit one by default, which a 64-bit-only Wine cannot start
+  # and which would install under "Program Files (x86)".
+  set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+  set(CPACK_SYSTEM_NAME win64)
   set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tarnel Programmer")
   set(CPACK_NSIS_PACKAGE_NAME "Tarnel Programmer")
   set(CPACK_NSIS_DISPLAY_NAME "Tarnel Programmer")

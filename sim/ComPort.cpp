@@ -40,7 +40,7 @@ std::string ComPort::lastError() const {
 std::unique_ptr<SerialPort> makePortFor(const std::string& name) {
     if (name == DemoPortName)
         return std::make_unique<DemoPort>();
-    return std::make_unique<QtSerialPort>();
+    return std::make_unique<DevicePort>();
 }
 
 } // namespace tarnel

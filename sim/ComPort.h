@@ -2,7 +2,7 @@
 // in-process simulated dialer, under any other name the device of that name.
 #pragma once
 
-#include "link/QtSerialPort.h"
+#include "link/DevicePort.h"
 #include "sim/DemoPort.h"
 
 #include <memory>
@@ -23,12 +23,12 @@ public:
     bool isDemo() const { return m_active == &m_demo; }
 
 private:
-    QtSerialPort m_device;
+    DevicePort m_device;
     DemoPort m_demo;
     SerialPort* m_active = &m_device;
 };
 
-// A port for one name, not yet opened: a DemoPort for DemoPortName, otherwise a QtSerialPort.
+// A port for one name, not yet opened: a DemoPort for DemoPortName, otherwise a DevicePort.
 std::unique_ptr<SerialPort> makePortFor(const std::string& name);
 
 } // namespace tarnel

@@ -1,6 +1,6 @@
 #include "sim/DemoPort.h"
 
-#include "link/QtSerialPort.h"
+#include "link/PortMessages.h"
 
 #include <chrono>
 #include <vector>

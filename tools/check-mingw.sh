@@ -3,7 +3,8 @@
 # folders' CMakeLists.txt give them) must compile with MinGW-w64 for 64-bit Windows, with the
 # project's warnings as errors. Headers are compiled through an include, so each must stand alone.
 # The programmer's resource script is compiled too (windres).
-# The Qt layers are not compiled here: no Qt for Windows can be installed on these machines.
+# The whole program, Qt layers included, is built for Windows by tools/build-windows.sh (CI:
+# tools/check-windows.sh); this check is the quick one, without Qt.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -1298,14 +1298,24 @@ vstupu</translation>
         <source>Programmer for Tarnel</source>
         <translation>Programátor pre Tarnel</translation>
     </message>
+</context>
+<context>
+    <name>tarnel::Document</name>
     <message>
         <source>Untitled</source>
         <translation>Bez názvu</translation>
     </message>
     <message>
+        <source>Programmer for Tarnel</source>
+        <translation>Programátor pre Tarnel</translation>
+    </message>
+    <message>
         <source>Save changes to %1?</source>
         <translation>Uložiť zmeny do %1?</translation>
     </message>
+</context>
+<context>
+    <name>tarnel::FormHost</name>
     <message>
         <source>Ph. num. for SMS </source>
         <translation>Tel. čísla pre SMS </translation>
@@ -1354,6 +1364,9 @@ vstupu</translation>
         <source>2nd output - SMS</source>
         <translation>2. výstup - SMS</translation>
     </message>
+</context>
+<context>
+    <name>tarnel::CommandRow</name>
     <message>
         <source>Port:</source>
         <translation>Port:</translation>

@@ -48,6 +48,19 @@ std::string repeated(int length, char first = 'A') {
 
 } // namespace
 
+namespace {
+
+// Makes the C library read TZ again (Windows spells the call with an underscore).
+void applyZone() {
+#ifdef _WIN32
+    _tzset();
+#else
+    tzset();
+#endif
+}
+
+} // namespace
+
 class TestImageBuilder : public QObject {
     Q_OBJECT
 
@@ -464,25 +477,36 @@ void TestImageBuilder::localClockIsTheSystemTime_data() {
     QTest::newRow("9:30 west of UTC") << QByteArray("XYZ+9:30");
 }
 
-// No clock given: the local time now, as the system tells it (the minute may roll over between
-// the readings, so either the time before or the time after).
+// No clock given: the local time now, as the C library tells it in the zone TZ names (the minute
+// may roll over between the readings, so either the time before or the time after). The C
+// library, not QDateTime: on Windows QDateTime reads the system's zone and ignores TZ.
 void TestImageBuilder::localClockIsTheSystemTime() {
     QFETCH(QByteArray, zone);
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
     const QByteArray oldZone = qgetenv("TZ");
     qputenv("TZ", zone);
-    ::tzset();
-    const QString before = QDateTime::currentDateTime().toString("yy/MM/dd,HH:mm");
+    applyZone();
+    const auto localNow = [] {
+        const std::time_t moment = std::time(nullptr);
+        char text[32];
+        std::strftime(text, sizeof text, "%y/%m/%d,%H:%M", std::localtime(&moment));
+        return QByteArray(text);
+    };
+    const QByteArray before = localNow();
     const QByteArray now = QByteArray::fromStdString(clockText(clockTimeNow()));
-    const QString after = QDateTime::currentDateTime().toString("yy/MM/dd,HH:mm");
+    const QByteArray after = localNow();
     Settings settings;
     ConfigImage image;
     QCOMPARE(fill(settings, image, clockTimeNow()), std::nullopt);
     const QByteArray built = text(image[ClockBlock]);
-    const QString afterBuild = QDateTime::currentDateTime().toString("yy/MM/dd,HH:mm");
-    qputenv("TZ", oldZone);
-    ::tzset();
-    QVERIFY2(now == before.toLatin1() || now == after.toLatin1(), now + " not " + before.toLatin1());
-    QVERIFY2(built == before.toLatin1() || built == afterBuild.toLatin1(), built);
+    const QByteArray afterBuild = localNow();
+    if (hadZone)
+        qputenv("TZ", oldZone);
+    else
+        qunsetenv("TZ");
+    applyZone();
+    QVERIFY2(now == before || now == after, now + " not " + before);
+    QVERIFY2(built == before || built == afterBuild, built);
 }
 
 void TestImageBuilder::fillChangesNoSetting() {

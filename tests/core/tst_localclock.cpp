@@ -6,6 +6,10 @@
 
 #include <ctime>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 using namespace tarnel;
 
 namespace {
@@ -20,6 +24,16 @@ void applyZone(const QByteArray& zone) {
     _tzset();
 #else
     tzset();
+#endif
+}
+
+// Wine answers from ntdll with its version; Windows has no such export.
+bool underWine() {
+#ifdef _WIN32
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+#else
+    return false;
 #endif
 }
 
@@ -103,6 +117,10 @@ void TestLocalClock::calendarTimeOfMoment() {
     QFETCH(QByteArray, zone);
     QFETCH(qint64, moment);
     QFETCH(QString, expected);
+    // Wine 8.0's C run-time applies no summer time from TZ once TZ was removed in the process, as
+    // cleanup() does after each row (tests/wine/probes/tzdst.c); Windows' own run-time does.
+    if (underWine() && zone.contains("DT"))
+        QSKIP("Wine's msvcrt: no summer time from TZ after TZ was removed (tests/wine/probes/tzdst.c)");
     applyZone(zone);
     std::tm got{};
     QVERIFY(localCalendarTime(static_cast<std::time_t>(moment), got));

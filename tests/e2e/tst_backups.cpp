@@ -43,7 +43,8 @@ void TestBackups::folderDefaultsToTheDataFolder() {
     QStandardPaths::setTestModeEnabled(true);
     QCOMPARE(Backups::folder(),
              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/tarnel/backups");
-    QVERIFY(Backups::folder().contains(".qttest"));
+    // The test mode's folder, never the user's own (".qttest" in it on Linux, "qttest" on Windows).
+    QVERIFY(Backups::folder().contains("qttest"));
 }
 
 void TestBackups::savedWithDateTimeAndKind_data() {

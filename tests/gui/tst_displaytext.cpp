@@ -1,6 +1,6 @@
 // The UI edge: texts go to the screen and back byte for byte; message boxes reach the test seam.
-#include "app/Dialogs.h"
 #include "files/DisplayText.h"
+#include "support/AnsweringDialogs.h"
 
 #include <QTest>
 
@@ -49,14 +49,13 @@ void TestDisplayText::unknownCharacterBecomesQuestionMark() {
 }
 
 void TestDisplayText::reportErrorThroughSeam() {
-    std::vector<MessageRequest> shown;
-    Dialogs::setMessageHook([&](const MessageRequest& r) { shown.push_back(r); });
+    test::AnsweringBoxes boxes;
     reportError(nullptr, std::string("Specified device not found (COM9)."));
-    Dialogs::showMessage(nullptr, QMessageBox::Critical, "Error", "Writing not complete!");
-    Dialogs::setMessageHook({});
+    showMessage(nullptr, QMessageBox::Critical, "Error", "Writing not complete!");
+    const std::vector<Message>& shown = boxes.shown;
     QCOMPARE(shown.size(), std::size_t(2));
     QCOMPARE(shown[0].icon, QMessageBox::Critical);
-    QCOMPARE(shown[0].caption, ApplicationTitle);
+    QCOMPARE(shown[0].caption, applicationTitle());
     QCOMPARE(shown[0].text, QStringLiteral("Specified device not found (COM9)."));
     QCOMPARE(shown[1].caption, QStringLiteral("Error"));
     QCOMPARE(shown[1].text, QStringLiteral("Writing not complete!"));

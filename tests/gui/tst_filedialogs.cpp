@@ -1,7 +1,10 @@
-// The Open and Save dialogs: how they are set up, the pre-answer seam and the names they remember.
+// The Open and Save dialogs: how they are set up, and the names the window proposes in them.
 #include "app/FileDialogs.h"
+#include "app/TfHlavny.h"
+#include "support/AnsweringDialogs.h"
 
 #include <QFileDialog>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tarnel;
@@ -10,10 +13,9 @@ class TestFileDialogs : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { FileDialogs::forgetLastFileNames(); }
     void setup_data();
     void setup();
-    void preAnswered();
+    void eachDialogStartsWithItsLastName();
 };
 
 void TestFileDialogs::setup_data() {
@@ -27,7 +29,7 @@ void TestFileDialogs::setup() {
     QTemporaryDir dir;
     const QString last = dir.filePath("last.tnl");
     QFileDialog dialog;
-    FileDialogs::configure(dialog, save, last);
+    FileDialogs::configure(dialog, configFileRequest(nullptr, save, last));
     QCOMPARE(dialog.acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     QCOMPARE(dialog.fileMode(), QFileDialog::AnyFile); // Open takes a name that is not there
     QCOMPARE(dialog.testOption(QFileDialog::DontConfirmOverwrite), !save);
@@ -38,15 +40,22 @@ void TestFileDialogs::setup() {
 }
 
 // Each dialog remembers the last name chosen in it; a cancel returns nothing and forgets nothing.
-void TestFileDialogs::preAnswered() {
-    FileDialogs::setNextFileName("/tmp/a.tnl");
-    QCOMPARE(FileDialogs::getOpenFileName(nullptr), QString("/tmp/a.tnl"));
-    FileDialogs::setNextFileName("/tmp/b.tnl");
-    QCOMPARE(FileDialogs::getSaveFileName(nullptr), QString("/tmp/b.tnl"));
-    FileDialogs::setNextFileName(QString());
-    QCOMPARE(FileDialogs::getOpenFileName(nullptr), QString());
-    QCOMPARE(FileDialogs::lastOpenFileName(), QString("/tmp/a.tnl"));
-    QCOMPARE(FileDialogs::lastSaveFileName(), QString("/tmp/b.tnl"));
+void TestFileDialogs::eachDialogStartsWithItsLastName() {
+    QTemporaryDir dir;
+    test::AnsweringFileDialogs files;
+    TfHlavny w;
+    files.names = {dir.filePath("a.tnl"), dir.filePath("b.tnl"), QString(), QString(), QString()};
+    w.btnOtvoritClick();
+    w.btnUlozitClick();
+    w.btnOtvoritClick(); // cancelled
+    w.btnOtvoritClick();
+    w.btnUlozitClick();
+    QCOMPARE(files.requests.size(), std::size_t(5));
+    QCOMPARE(files.requests[0].name, QString());
+    QVERIFY(!files.requests[0].save);
+    QVERIFY(files.requests[1].save);
+    QCOMPARE(files.requests[3].name, dir.filePath("a.tnl"));
+    QCOMPARE(files.requests[4].name, dir.filePath("b.tnl"));
 }
 
 QTEST_MAIN(TestFileDialogs)

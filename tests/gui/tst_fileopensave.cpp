@@ -1,16 +1,18 @@
 // The window's Save and Open commands, through the pre-answered file dialogs and the message seam.
-#include "app/Dialogs.h"
-#include "app/FileDialogs.h"
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
 #include "app/TfHlavny.h"
+#include "files/ConfigFile.h"
 #include "files/SaveFile.h"
+#include "support/AnsweringDialogs.h"
 #include "support/ToolProcess.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <memory>
 
 using namespace tarnel;
 using tarnel::test::readAll;
@@ -72,22 +74,23 @@ private slots:
 
 private:
     QTemporaryDir* m_dir = nullptr;
-    QList<MessageRequest> m_messages;
+    std::unique_ptr<test::AnsweringBoxes> m_boxes;
+    std::unique_ptr<test::AnsweringFileDialogs> m_files;
     QString path(const QString& name) const { return m_dir->filePath(name); }
 };
 
 void TestFileOpenSave::init() {
     m_dir = new QTemporaryDir;
     QVERIFY(m_dir->isValid());
-    m_messages.clear();
-    Dialogs::setMessageHook([this](const MessageRequest& r) { m_messages << r; });
-    FileDialogs::forgetLastFileNames();
+    m_boxes = std::make_unique<test::AnsweringBoxes>();
+    m_boxes->otherwise = &test::AnsweringBoxes::goOn;
+    m_files = std::make_unique<test::AnsweringFileDialogs>();
 }
 
 void TestFileOpenSave::cleanup() {
-    Dialogs::setMessageHook({});
+    m_boxes.reset();
     SaveFile::setHook({});
-    FileDialogs::forgetLastFileNames();
+    m_files.reset();
     delete m_dir;
     m_dir = nullptr;
 }
@@ -96,15 +99,15 @@ void TestFileOpenSave::cleanup() {
 void TestFileOpenSave::saveThenOpen() {
     TfHlavny saved;
     fillForm(saved.settings());
-    FileDialogs::setNextFileName(path("form.tnl"));
+    m_files->names.push_back(path("form.tnl"));
     saved.btnUlozit->click();
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_boxes->messageTexts().isEmpty());
     QVERIFY(QFileInfo::exists(path("form.tnl")));
 
     TfHlavny opened;
-    FileDialogs::setNextFileName(path("form.tnl"));
+    m_files->names.push_back(path("form.tnl"));
     opened.btnOtvorit->click();
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_boxes->messageTexts().isEmpty());
     for (int i = 0; i < Settings::count(); ++i) {
         const ControlState& a = saved.settings().state(i);
         const ControlState& b = opened.settings().state(i);
@@ -118,8 +121,9 @@ void TestFileOpenSave::saveThenOpen() {
             QVERIFY2(textOf(w) == textOf(saved.settingWidget(i)), name);
     }
     QCOMPARE(opened.settings().text("memoSMSV1"), std::string("Alarm\r\ninput 1"));
-    QCOMPARE(FileDialogs::lastSaveFileName(), path("form.tnl"));
-    QCOMPARE(FileDialogs::lastOpenFileName(), path("form.tnl"));
+    // Each dialog starts with the name last chosen in it.
+    QCOMPARE(saved.lastSaveFileName(), path("form.tnl"));
+    QCOMPARE(opened.lastOpenFileName(), path("form.tnl"));
 }
 
 void TestFileOpenSave::saveOntoExisting() {
@@ -127,7 +131,7 @@ void TestFileOpenSave::saveOntoExisting() {
     writeFile(path("a.tnl"), mine);
     TfHlavny w;
     w.settings().setText("spinCas", "7");
-    FileDialogs::setNextFileName(path("a.tnl"));
+    m_files->names.push_back(path("a.tnl"));
     w.btnUlozitClick();
     QVERIFY(
         readAll(path("a.tnl")).startsWith("; mine\r\n[Other]\r\nx=1\r\n[CAS]\r\nspinCas =7\r\n[TCV]\r\n"));
@@ -152,13 +156,13 @@ void TestFileOpenSave::failedSave() {
         SaveFile::setHook([](SaveFile::Stage s) { return s == SaveFile::Stage::Write; });
     TfHlavny w;
     w.settings().setText("spinCas", "9");
-    FileDialogs::setNextFileName(path(name));
+    m_files->names.push_back(path(name));
     w.btnUlozitClick();
-    QCOMPARE(m_messages.size(), 1);
-    QCOMPARE(m_messages[0].text,
+    QCOMPARE(m_boxes->shown.size(), std::size_t(1));
+    QCOMPARE(m_boxes->shown[0].text,
              "Unable to write to " + path(name) + (name == "dir" ? ": it is a folder" : ""));
-    QCOMPARE(m_messages[0].icon, QMessageBox::Critical);
-    QCOMPARE(m_messages[0].caption, ApplicationTitle);
+    QCOMPARE(m_boxes->shown[0].icon, QMessageBox::Critical);
+    QCOMPARE(m_boxes->shown[0].caption, applicationTitle());
     QCOMPARE(readAll(path("a.tnl")), old);
     QCOMPARE(w.settings().text("spinCas"), std::string("9")); // the form as it was
 }
@@ -167,27 +171,28 @@ void TestFileOpenSave::cancel() {
     writeFile(path("a.tnl"), "[CAS]\r\nspinCas=3\r\n");
     TfHlavny w;
     w.settings().setText("editTCV1_1", "123");
-    FileDialogs::setNextFileName(QString());
+    m_files->names.push_back(QString());
     w.btnUlozitClick();
-    FileDialogs::setNextFileName(QString());
+    m_files->names.push_back(QString());
     w.btnOtvoritClick();
     QCOMPARE(w.settings().text("editTCV1_1"), std::string("123"));
     QCOMPARE(w.settings().text("spinCas"), std::string("0"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"a.tnl"});
     QCOMPARE(readAll(path("a.tnl")), QByteArray("[CAS]\r\nspinCas=3\r\n"));
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_boxes->messageTexts().isEmpty());
 }
 
 // A name that is not there empties the form, with no message.
 void TestFileOpenSave::openMissingFile() {
     TfHlavny w;
     fillForm(w.settings());
-    FileDialogs::setNextFileName(path("none.tnl"));
+    m_files->names.push_back(path("none.tnl"));
     w.btnOtvoritClick();
-    QVERIFY(m_messages.isEmpty());
+    QVERIFY(m_boxes->messageTexts().isEmpty());
+    // Every key missing: as a file of the first format without them reads.
     for (int i = 0; i < Settings::count(); ++i) {
-        QVERIFY(w.settings().text(i).empty());
-        QVERIFY(!w.settings().isChecked(i));
+        QCOMPARE(w.settings().text(i), missingKeyText(Settings::info(i)));
+        QCOMPARE(w.settings().isChecked(i), missingKeyChecked(Settings::info(i)));
     }
     QCOMPARE(textOf(w.settingWidget("spinCas")), QString());
     QVERIFY(!qobject_cast<QRadioButton*>(w.settingWidget("rbVST1_1"))->isChecked());

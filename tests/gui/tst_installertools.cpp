@@ -1,7 +1,6 @@
 // The window's installer tools, offscreen: several numbers pasted into an entry, the lists exported
 // and imported through the "More..." menu, comparing with the demo dialer without touching the
 // form, taking the dialer's values, and the sheet.
-#include "app/Dialogs.h"
 #include "app/InstallerTools.h"
 #include "app/NumberEdit.h"
 #include "app/TfHlavny.h"
@@ -10,6 +9,7 @@
 #include "app/TransferFlow.h"
 #include "files/SaveFile.h"
 #include "sim/DemoPort.h"
+#include "support/AnsweringDialogs.h"
 #include "support/ProgrammerWindow.h"
 
 #include <QApplication>
@@ -27,12 +27,17 @@ using namespace tarnel::test;
 
 namespace {
 
-struct Messages {
+// The boxes shown, and the file dialogs answered.
+struct Messages : AnsweringBoxes {
     Messages() {
-        Dialogs::setMessageHook([this](const MessageRequest& r) { texts << r.text; });
+        onAsk = [this](const Message& m) {
+            if (m.icon != QMessageBox::Question)
+                texts << m.text;
+        };
+        otherwise = &AnsweringBoxes::goOn;
     }
-    ~Messages() { Dialogs::setMessageHook({}); }
     QStringList texts;
+    AnsweringFileDialogs files;
 };
 
 struct Programmer {
@@ -133,12 +138,12 @@ void TestInstallerTools::exportThenImport() {
     s.setText("editPOV2_1", "+421905");
     s.setText("editPOV2_2", "0042");
     const QString csv = dir.filePath("lists.csv");
-    InstallerTools::setNextFileName(csv);
+    messages.files.names.push_back(csv);
     p.tools().exportLists();
     QVERIFY(QFile::exists(csv));
     s.setText("editPOV2_1", "");
     s.setText("editTCV1_1", "5");
-    InstallerTools::setNextFileName(csv);
+    messages.files.names.push_back(csv);
     p.tools().importLists();
     QCOMPARE(messages.texts, QStringList());
     QCOMPARE(listOf(s, ListId::POV2), (std::vector<std::string>{"+421905", "0042"}));
@@ -154,7 +159,7 @@ void TestInstallerTools::badImportChangesNothing() {
     s.setText("editPOV1_1", "1");
     const QString csv = dir.filePath("bad.csv");
     QVERIFY(!SaveFile::write(csv, "list,position,number\neditPOV1_,1,2\neditPOV1_,2,x\n"));
-    InstallerTools::setNextFileName(csv);
+    messages.files.names.push_back(csv);
     p.tools().importLists();
     QCOMPARE(s.text("editPOV1_1"), std::string("1"));
     QCOMPARE(messages.texts.size(), 1);
@@ -173,16 +178,15 @@ void TestInstallerTools::compareLeavesTheFormAlone() {
     QCOMPARE(p.window.fOdoslat->outcome(), std::optional(TransferOutcome::Completed));
     s.setText("spinCas", "9");
     s.setText("editTCV1_2", "2");
-    int rows = -1;
-    QStringList cells;
-    InstallerTools::setCompareHook([&](CompareDialog& d) {
-        rows = d.table->rowCount();
-        for (int r = 0; r < rows; ++r)
-            cells << d.table->item(r, 1)->text() + "|" + d.table->item(r, 2)->text();
-        d.btnClose->click();
-    });
+    messages.answers = {Answer::Close};
     p.tools().compareWithDialer();
-    InstallerTools::setCompareHook({});
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    const Message& compared = messages.shown[0];
+    const int rows = static_cast<int>(compared.rows.size());
+    QStringList cells;
+    for (const QStringList& row : compared.rows)
+        cells << row.value(1) + "|" + row.value(2);
+    messages.texts.clear();
     QCOMPARE(messages.texts, QStringList());
     QCOMPARE(rows, 2);
     QCOMPARE(cells, (QStringList{"2|", "9|7"}));
@@ -206,10 +210,10 @@ void TestInstallerTools::takeTheDialersValues() {
     s.setText("editPOV1_1", "");
     s.setChecked("rbVST1_1", true);
     s.setText("MemoDTMFZAP1", "77"); // not in the dialer: stays
-    InstallerTools::setCompareHook([](CompareDialog& d) { d.btnTake->click(); });
+    messages.answers = {Answer::TakeDialerValues};
     p.tools().compareWithDialer();
-    InstallerTools::setCompareHook({});
-    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(messages.texts.size(), 1);
+    messages.texts.clear();
     QCOMPARE(listOf(s, ListId::POV1), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
     QCOMPARE(s.text("memoSMSZAP1"), std::string("ON"));
     QVERIFY(s.isChecked("rbVST1_2") && !s.isChecked("rbVST1_1"));
@@ -221,8 +225,9 @@ void TestInstallerTools::printToPdf() {
     QTemporaryDir dir;
     Programmer p;
     const QString pdf = dir.filePath("sheet.pdf");
-    InstallerTools::setNextFileName(pdf);
+    messages.files.pdf = pdf;
     p.tools().printSheet();
+    QCOMPARE(messages.files.printDialogs, 1);
     QCOMPARE(messages.texts, QStringList());
     QFile f(pdf);
     QVERIFY(f.open(QIODevice::ReadOnly));

@@ -1,12 +1,12 @@
 // The main window as the user meets it: initial states, typing, tooltips, focus order, spin keys,
 // Clear, the radio pairs and the hidden settings, offscreen.
-#include "app/Dialogs.h"
 #include "app/PageControl.h"
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
 #include "app/TfHlavny.h"
 #include "form/Clear.h"
 #include "link/PortList.h"
+#include "support/AnsweringDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -619,7 +619,8 @@ void TestMainWindow::clearButton() {
     s.setText("MemoDTMFZAP2", "123");
     s.setChecked("rbVST1_2", true);
     s.setChecked("rbVST2_1", false);
-    Dialogs::setNextAnswer(QMessageBox::Discard); // "Save changes to Untitled?"
+    test::AnsweringBoxes boxes;
+    boxes.answers = {Answer::Discard}; // "Save changes to Untitled?"
     QTest::mouseClick(w.btnVycistit, Qt::LeftButton);
     for (int k = 1; k <= 8; ++k) {
         QWidget* c = w.settingWidget("editTCZSSMS_" + std::to_string(k));

@@ -2,11 +2,11 @@
 // window runs appears), entries that describe their port but open and store the bare name, the
 // USB adapter preferred at a first start, "Other..." for a typed path, the in-use message, a width
 // that shows the entries, and arrow keys that step through the closed list without opening ports.
-#include "app/Dialogs.h"
 #include "app/TfHlavny.h"
 #include "link/PortList.h"
 #include "link/PortStore.h"
 #include "link/QtSerialPort.h"
+#include "support/AnsweringDialogs.h"
 #include "support/PtyPair.h"
 
 #include <QAbstractItemView>
@@ -67,6 +67,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::vector<PortInfo> m_ports; // what the system has, as the window sees it
     QStringList m_messages;
+    std::unique_ptr<test::AnsweringBoxes> m_boxes;
 };
 
 void TestPortCombo::init() {
@@ -75,11 +76,12 @@ void TestPortCombo::init() {
     m_ports.clear();
     m_messages.clear();
     setPortSourceForTesting([this] { return m_ports; });
-    Dialogs::setMessageHook([this](const MessageRequest& r) { m_messages << r.text; });
+    m_boxes = std::make_unique<test::AnsweringBoxes>();
+    m_boxes->onAsk = [this](const Message& m) { m_messages << m.text; };
 }
 
 void TestPortCombo::cleanup() {
-    Dialogs::setMessageHook({});
+    m_boxes.reset();
     setPortSourceForTesting({});
     PortStore::setFileForTesting({});
     m_dir.reset();
@@ -218,7 +220,7 @@ void TestPortCombo::otherTakesATypedPath() {
     const QString device = QString::fromStdString(pty.slavePath());
     TfHlavny w;
     w.show();
-    Dialogs::setNextText(QStringLiteral("  ") + device + QStringLiteral(" "));
+    m_boxes->texts.push_back(QStringLiteral("  ") + device + QStringLiteral(" "));
     QVERIFY(pick(w.comboPort, "Other..."));
     QCOMPARE(m_messages, QStringList());
     QCOMPARE(w.currentPortName(), device);
@@ -234,7 +236,7 @@ void TestPortCombo::otherTakesATypedPath() {
 
     // Kept when the list is read again; a cancelled prompt goes back to it without opening.
     w.VaComm.close();
-    Dialogs::setNextText(std::nullopt);
+    m_boxes->texts.push_back(std::nullopt);
     QVERIFY(pick(w.comboPort, "Other..."));
     QCOMPARE(w.currentPortName(), device);
     QVERIFY(!w.VaComm.isOpen());

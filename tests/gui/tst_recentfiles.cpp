@@ -1,10 +1,9 @@
 // Files around the main window: the file named at start-up, the recent files kept between runs and
 // offered from the Open button's right-click menu (a missing one greyed), offscreen.
-#include "app/Dialogs.h"
-#include "app/FileDialogs.h"
 #include "app/TfHlavny.h"
 #include "files/RecentFiles.h"
 #include "link/PortStore.h"
+#include "support/AnsweringDialogs.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -46,6 +45,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_messages;
     QStringList m_questions;
+    std::unique_ptr<test::AnsweringBoxes> m_boxes;
+    std::unique_ptr<test::AnsweringFileDialogs> m_files;
 };
 
 void TestRecentFiles::init() {
@@ -53,22 +54,23 @@ void TestRecentFiles::init() {
     QVERIFY(m_dir->isValid());
     RecentFiles::setFileForTesting(path("recent.ini"));
     PortStore::setFileForTesting(path("ports.ini"));
-    FileDialogs::forgetLastFileNames();
+    m_files = std::make_unique<test::AnsweringFileDialogs>();
     m_messages.clear();
     m_questions.clear();
-    Dialogs::setMessageHook([this](const MessageRequest& r) { m_messages << r.text; });
-    Dialogs::setQuestionHook([this](const MessageRequest& r) {
-        m_questions << r.text;
-        return QMessageBox::Discard;
-    });
+    m_boxes = std::make_unique<test::AnsweringBoxes>();
+    m_boxes->onAsk = [this](const Message& m) {
+        (m.icon == QMessageBox::Question ? m_questions : m_messages) << m.text;
+    };
+    m_boxes->otherwise = [](const Message& m) {
+        return m.icon == QMessageBox::Question ? Answer::Discard : m.escapeAnswer;
+    };
 }
 
 void TestRecentFiles::cleanup() {
-    Dialogs::setQuestionHook({});
-    Dialogs::setMessageHook({});
+    m_boxes.reset();
     RecentFiles::setFileForTesting({});
     PortStore::setFileForTesting({});
-    FileDialogs::forgetLastFileNames();
+    m_files.reset();
     m_dir.reset();
 }
 
@@ -111,12 +113,12 @@ void TestRecentFiles::listKeepsEightMostRecent() {
         TfHlavny w;
         for (int k = 1; k <= 10; ++k) {
             const QString name = path(QStringLiteral("f%1.tnl").arg(k));
-            FileDialogs::setNextFileName(name);
+            m_files->names.push_back(name);
             w.btnUlozitClick();
             expected.prepend(name);
         }
         // Opening one again moves it to the front without a second place.
-        FileDialogs::setNextFileName(path("f5.tnl"));
+        m_files->names.push_back(path("f5.tnl"));
         w.btnOtvoritClick();
         expected.removeAll(path("f5.tnl"));
         expected.prepend(path("f5.tnl"));
@@ -163,7 +165,7 @@ void TestRecentFiles::menuEntryAsksThenOpens() {
     QCOMPARE(w.settings().text("editTCV1_1"), std::string("222"));
     QCOMPARE(w.currentFile(), path("site.tnl"));
     // Cancel keeps the form.
-    Dialogs::setQuestionHook([](const MessageRequest&) { return QMessageBox::Cancel; });
+    m_boxes->otherwise = {}; // Escape: Cancel
     w.settings().setText("editTCV1_2", "5");
     w.recentFilesMenu()->actions()[0]->trigger();
     QCOMPARE(w.settings().text("editTCV1_2"), std::string("5"));
@@ -183,7 +185,7 @@ void TestRecentFiles::rightClickShowsTheMenu() {
     menu->hide();
     // A left click is still the Open command itself.
     writeFile(path("y.tnl"), "");
-    FileDialogs::setNextFileName(path("y.tnl")); // chosen in its dialog
+    m_files->names.push_back(path("y.tnl")); // chosen in its dialog
     QTest::mouseClick(w.btnOtvorit, Qt::LeftButton);
     QVERIFY(!menu->isVisible());
     QCOMPARE(w.currentFile(), path("y.tnl"));

@@ -1,7 +1,6 @@
 // Send and Read from the main window as a user does them: the buttons, the modal progress dialogs,
 // the demo dialer at the end of the port list (without line pacing here), the port choice and
 // where it is remembered, and every way a transfer refuses to start or ends early.
-#include "app/Dialogs.h"
 #include "app/TfHlavny.h"
 #include "app/TfNacitat.h"
 #include "app/TfOdoslat.h"
@@ -9,6 +8,7 @@
 #include "link/PortList.h"
 #include "link/PortStore.h"
 #include "sim/DemoPort.h"
+#include "support/AnsweringDialogs.h"
 #include "support/ProgrammerWindow.h"
 #include "support/PtyPair.h"
 #include "support/RandomForm.h"
@@ -50,20 +50,6 @@ struct Programmer {
         QVERIFY2(!pressGuarded(window, button, guardMs), "the transfer did not end by itself");
     }
     TfHlavny window;
-};
-
-struct Messages {
-    Messages() {
-        Dialogs::setMessageHook([this](const MessageRequest& r) { shown.push_back(r); });
-    }
-    ~Messages() { Dialogs::setMessageHook({}); }
-    QStringList texts() const {
-        QStringList t;
-        for (const MessageRequest& r : shown)
-            t << r.text;
-        return t;
-    }
-    std::vector<MessageRequest> shown;
 };
 
 } // namespace
@@ -122,7 +108,8 @@ void TestTransfers::sendThenReadGivesBackTheForm() {
         QVERIFY(!parseFault(fault.toStdString(), options.faults));
     DemoPort::sharedDialer().setOptions(options);
 
-    Messages messages;
+    AnsweringBoxes messages;
+    messages.otherwise = &AnsweringBoxes::goOn;
     Programmer p;
     QVERIFY(p.choose(DemoPortName));
     randomForm(p.window.settings(), seed);
@@ -131,7 +118,7 @@ void TestTransfers::sendThenReadGivesBackTheForm() {
 
     p.press(p.window.btnOdoslat);
     // A random form may draw the checks' warnings, which the test answers with Send anyway.
-    QCOMPARE(messages.texts().filter(QRegularExpression("^(?!warning: )")), QStringList());
+    QCOMPARE(messages.messageTexts().filter(QRegularExpression("^(?!warning: )")), QStringList());
     QCOMPARE(p.window.fOdoslat->outcome(), std::optional(TransferOutcome::Completed));
     QVERIFY(p.window.fOdoslat->isHidden());
     QCOMPARE(p.window.fOdoslat->Gauge1->value(), 251);
@@ -139,7 +126,7 @@ void TestTransfers::sendThenReadGivesBackTheForm() {
 
     p.window.btnVycistitClick();
     p.press(p.window.btnNacitat);
-    QCOMPARE(messages.texts().filter(QRegularExpression("^(?!warning: )")), QStringList());
+    QCOMPARE(messages.messageTexts().filter(QRegularExpression("^(?!warning: )")), QStringList());
     QCOMPARE(p.window.fNacitat->outcome(), std::optional(TransferOutcome::Completed));
     QCOMPARE(p.window.fNacitat->Gauge1->value(), 257);
     QVERIFY(!p.window.VaComm.isOpen());
@@ -171,7 +158,8 @@ void TestTransfers::startRefused() {
     QFETCH(QString, spinText);
     QFETCH(QString, message);
     QFETCH(bool, portOpenAfter);
-    Messages messages;
+    AnsweringBoxes messages;
+    messages.otherwise = &AnsweringBoxes::goOn;
     Programmer p;
     QVERIFY(p.choose(port));
     if (port == DemoPortName)
@@ -179,9 +167,9 @@ void TestTransfers::startRefused() {
     const std::string before = storedSettingsDifference(Settings{}, p.window.settings());
 
     p.press(send ? p.window.btnOdoslat : p.window.btnNacitat);
-    QCOMPARE(messages.texts(), QStringList{message});
+    QCOMPARE(messages.messageTexts(), QStringList{message});
     QCOMPARE(messages.shown.front().icon, QMessageBox::Critical);
-    QCOMPARE(messages.shown.front().caption, ApplicationTitle);
+    QCOMPARE(messages.shown.front().caption, applicationTitle());
     ProgressDialog* dialog = send ? static_cast<ProgressDialog*>(p.window.fOdoslat) : p.window.fNacitat;
     QVERIFY2(!dialog->outcome(), "no dialog was shown");
     QCOMPARE(p.window.VaComm.isOpen(), portOpenAfter); // a failed build leaves the port open
@@ -201,7 +189,8 @@ void TestTransfers::cancelWhilePolling() {
     PtyPair pty; // a cable with no dialer on it
     QVERIFY(pty.isValid());
     pty.closeSlave();
-    Messages messages;
+    AnsweringBoxes messages;
+    messages.otherwise = &AnsweringBoxes::goOn;
     Programmer p;
     QVERIFY(p.choose(QString::fromStdString(pty.slavePath())));
     randomForm(p.window.settings(), 7);
@@ -227,7 +216,7 @@ void TestTransfers::cancelWhilePolling() {
     QVERIFY(cancelVisibleWhilePolling);
     QCOMPARE(dialog->Label1->text(), QStringLiteral("Waiting for answer..."));
     QCOMPARE(dialog->outcome(), std::optional(TransferOutcome::Cancelled));
-    QCOMPARE(messages.texts().filter(QRegularExpression("^(?!warning: )")), QStringList());
+    QCOMPARE(messages.messageTexts().filter(QRegularExpression("^(?!warning: )")), QStringList());
     QVERIFY(!p.window.VaComm.isOpen());
     QVERIFY(!dialog->timerStart->isActive());
     QVERIFY(polls.size() >= 2);
@@ -240,7 +229,8 @@ void TestTransfers::silentDialerEndsWithMessage() {
     SimOptions options{0, {}};
     QVERIFY(!parseFault("silence=40", options.faults));
     DemoPort::sharedDialer().setOptions(options);
-    Messages messages;
+    AnsweringBoxes messages;
+    messages.otherwise = &AnsweringBoxes::goOn;
     Programmer p;
     QVERIFY(p.choose(DemoPortName));
     p.press(p.window.btnOdoslat);
@@ -258,7 +248,8 @@ void TestTransfers::cablePulledMidTransfer() {
     PtyPair pty;
     QVERIFY(pty.isValid());
     pty.closeSlave();
-    Messages messages;
+    AnsweringBoxes messages;
+    messages.otherwise = &AnsweringBoxes::goOn;
     Programmer p;
     QVERIFY(p.choose(QString::fromStdString(pty.slavePath())));
     int acks = 0;
@@ -298,7 +289,8 @@ void TestTransfers::cablePulledMidTransfer() {
 }
 
 void TestTransfers::writingNotCompleteBox() {
-    Messages messages;
+    AnsweringBoxes messages;
+    messages.otherwise = &AnsweringBoxes::goOn;
     Programmer p;
     TransferHost& host = *p.window.fOdoslat;
     host.showWritingNotComplete();
@@ -324,14 +316,15 @@ void TestTransfers::cancelAfterWritingNotComplete() {
     int slave = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY);
     QVERIFY(slave >= 0);
     QCOMPARE(::tcflow(slave, TCOOFF), 0);
-    Messages messages;
+    AnsweringBoxes messages;
+    messages.otherwise = &AnsweringBoxes::goOn;
     Programmer p;
     QVERIFY(p.choose(QString::fromStdString(pty.slavePath())));
     ProgressDialog* dialog = send ? static_cast<ProgressDialog*>(p.window.fOdoslat) : p.window.fNacitat;
     bool cancelShown = false;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
-        if (messages.texts() == QStringList{"Writing not complete!"} && dialog->isVisible()) {
+        if (messages.messageTexts() == QStringList{"Writing not complete!"} && dialog->isVisible()) {
             cancelShown = dialog->btnStorno->isVisible();
             QTest::mouseClick(dialog->btnStorno, Qt::LeftButton);
         }
@@ -343,14 +336,15 @@ void TestTransfers::cancelAfterWritingNotComplete() {
     ::close(slave);
     QVERIFY(cancelShown);
     QCOMPARE(dialog->outcome(), std::optional(TransferOutcome::Cancelled));
-    QCOMPARE(messages.texts(), QStringList{"Writing not complete!"});
+    QCOMPARE(messages.messageTexts(), QStringList{"Writing not complete!"});
     QVERIFY(dialog->isHidden());
     QVERIFY(!dialog->timerStart->isActive());
     QVERIFY(!p.window.VaComm.isOpen());
 }
 
 void TestTransfers::portChoiceIsRemembered() {
-    Messages messages;
+    AnsweringBoxes messages;
+    messages.otherwise = &AnsweringBoxes::goOn;
     Programmer p;
     const int demo = p.window.comboPort->findText(DemoPortName);
     QCOMPARE(demo, p.window.comboPort->count() - 2); // before "Other..."
@@ -358,13 +352,13 @@ void TestTransfers::portChoiceIsRemembered() {
 
     p.window.comboPort->setCurrentIndex(demo);
     p.window.comboPortChange();
-    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(messages.messageTexts(), QStringList());
     QVERIFY2(p.window.VaComm.isOpen(), "a chosen port stays open until a transfer closes it");
     QCOMPARE(PortStore::read(), std::optional(StoredPort{DemoPortName, demo}));
 
     QVERIFY(p.choose("ttyNOSUCH9"));
     p.window.comboPortChange();
-    QCOMPARE(messages.texts(), QStringList{"Specified device not found (ttyNOSUCH9)."});
+    QCOMPARE(messages.messageTexts(), QStringList{"Specified device not found (ttyNOSUCH9)."});
     QCOMPARE(p.window.comboPort->currentText(), QStringLiteral("ttyNOSUCH9"));
     QVERIFY(!p.window.VaComm.isOpen());
     QCOMPARE(PortStore::read(), std::optional(StoredPort{DemoPortName, demo}));

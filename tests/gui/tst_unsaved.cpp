@@ -1,8 +1,6 @@
 // Unsaved work in the main window: the file in the title and the mark while the form differs from
 // it, and the Save / Discard / Cancel question before Close, Open, Read, a drop and Clear replace
 // or leave the form; a transfer cannot be left by closing the window. Offscreen.
-#include "app/Dialogs.h"
-#include "app/FileDialogs.h"
 #include "app/TfHlavny.h"
 #include "app/TfNacitat.h"
 #include "app/TfOdoslat.h"
@@ -10,6 +8,7 @@
 #include "link/PortList.h"
 #include "link/PortStore.h"
 #include "sim/DemoPort.h"
+#include "support/AnsweringDialogs.h"
 #include "support/ProgrammerWindow.h"
 #include "support/PtyPair.h"
 
@@ -98,7 +97,9 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_questions;
     QStringList m_messages;
-    std::deque<QMessageBox::StandardButton> m_answers; // Cancel when none is left
+    std::deque<Answer> m_answers; // Cancel when none is left
+    std::unique_ptr<AnsweringBoxes> m_boxes;
+    std::unique_ptr<AnsweringFileDialogs> m_files;
     DialerSimulator::Memory m_dialerMemory;
 };
 
@@ -107,12 +108,13 @@ void TestUnsaved::initTestCase() {
     // The demo dialer's memory for the reads: 333 as the first SMS number of input 1.
     DemoPort::sharedDialer().setOptions(SimOptions{0, {}});
     DemoPort::sharedDialer().setMemory({});
-    Dialogs::setMessageHook([this](const MessageRequest& r) { m_messages << r.text; });
+    auto boxes = std::make_unique<AnsweringBoxes>();
+    boxes->onAsk = [this](const Message& m) { m_messages << m.text; };
     Programmer sender;
     sender.choose(DemoPortName);
     sender.window.settings().setText("editTCV1_1", "333");
     sender.press(sender.window.btnOdoslat);
-    Dialogs::setMessageHook({});
+    boxes.reset();
     QCOMPARE(m_messages, QStringList());
     m_dialerMemory = DemoPort::sharedDialer().memory();
 }
@@ -121,26 +123,27 @@ void TestUnsaved::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     PortStore::setFileForTesting(path("ports.ini"));
-    FileDialogs::forgetLastFileNames();
+    m_files = std::make_unique<AnsweringFileDialogs>();
     m_questions.clear();
     m_messages.clear();
     m_answers.clear();
-    Dialogs::setMessageHook([this](const MessageRequest& r) { m_messages << r.text; });
-    Dialogs::setQuestionHook([this](const MessageRequest& r) {
-        m_questions << r.text;
-        if (m_answers.empty())
-            return QMessageBox::Cancel;
-        const QMessageBox::StandardButton a = m_answers.front();
+    m_boxes = std::make_unique<AnsweringBoxes>();
+    m_boxes->onAsk = [this](const Message& m) {
+        (m.icon == QMessageBox::Question ? m_questions : m_messages) << m.text;
+    };
+    m_boxes->otherwise = [this](const Message& m) {
+        if (m.icon != QMessageBox::Question || m_answers.empty())
+            return m.escapeAnswer;
+        const Answer a = m_answers.front();
         m_answers.pop_front();
         return a;
-    });
+    };
     DemoPort::sharedDialer().setMemory(m_dialerMemory);
 }
 
 void TestUnsaved::cleanup() {
-    Dialogs::setQuestionHook({});
-    Dialogs::setMessageHook({});
-    FileDialogs::forgetLastFileNames();
+    m_boxes.reset();
+    m_files.reset();
     PortStore::setFileForTesting({});
     m_dir.reset();
 }
@@ -154,7 +157,7 @@ void TestUnsaved::titleAndMark() {
     QCOMPARE(p.title(), QStringLiteral("[*]Untitled - Programmer for Tarnel"));
     QVERIFY(w.isWindowModified());
 
-    FileDialogs::setNextFileName(path("site.tnl"));
+    m_files->names.push_back(path("site.tnl"));
     w.btnUlozitClick();
     QCOMPARE(p.title(), QStringLiteral("[*]site.tnl - Programmer for Tarnel"));
     QVERIFY(!w.isWindowModified());
@@ -169,7 +172,7 @@ void TestUnsaved::titleAndMark() {
 
     // Open of another file names it; the form then is what it holds.
     writeFile(path("other.tnl"), "[CAS]\r\nspinCas=7\r\n");
-    FileDialogs::setNextFileName(path("other.tnl"));
+    m_files->names.push_back(path("other.tnl"));
     w.btnOtvoritClick();
     QCOMPARE(p.title(), QStringLiteral("[*]other.tnl - Programmer for Tarnel"));
     QVERIFY(!w.isWindowModified());
@@ -205,8 +208,8 @@ void TestUnsaved::replaceOrLeaveTheForm_data() {
     QTest::addColumn<bool>("titled");
     for (const char* command : {"close", "open", "read", "drop", "clear"}) {
         for (const auto& [answer, name] :
-             {std::pair{QMessageBox::Save, "save"}, std::pair{QMessageBox::Discard, "discard"},
-              std::pair{QMessageBox::Cancel, "cancel"}}) {
+             {std::pair{Answer::Save, "save"}, std::pair{Answer::Discard, "discard"},
+              std::pair{Answer::Cancel, "cancel"}}) {
             QTest::addRow("%s, %s, untitled", command, name) << command << int(answer) << false;
             QTest::addRow("%s, %s, site.tnl", command, name) << command << int(answer) << true;
         }
@@ -217,7 +220,7 @@ void TestUnsaved::replaceOrLeaveTheForm() {
     QFETCH(QString, command);
     QFETCH(int, answer);
     QFETCH(bool, titled);
-    const auto button = QMessageBox::StandardButton(answer);
+    const auto button = Answer(answer);
 
     // The dialer holds 333 as the first SMS number; other.tnl holds 222.
     writeFile(path("other.tnl"), "[TCV]\r\neditTCV1_1=222\r\n");
@@ -226,7 +229,7 @@ void TestUnsaved::replaceOrLeaveTheForm() {
     TfHlavny& w = p.window;
     p.choose(DemoPortName);
     if (titled) {
-        FileDialogs::setNextFileName(path("site.tnl"));
+        m_files->names.push_back(path("site.tnl"));
         w.btnUlozitClick();
         QCOMPARE(m_questions, QStringList());
     }
@@ -235,13 +238,13 @@ void TestUnsaved::replaceOrLeaveTheForm() {
     QVERIFY(w.isFormModified());
 
     m_answers = {button};
-    if (button == QMessageBox::Save && !titled)
-        FileDialogs::setNextFileName(path("saved.tnl")); // the Save dialog of the untitled form
+    if (button == Answer::Save && !titled)
+        m_files->names.push_back(path("saved.tnl")); // the Save dialog of the untitled form
     bool closed = false;
     if (command == "close") {
         closed = w.close();
     } else if (command == "open") {
-        FileDialogs::setNextFileName(path("other.tnl"));
+        m_files->names.push_back(path("other.tnl"));
         w.btnOtvoritClick();
     } else if (command == "read") {
         p.press(w.btnNacitat);
@@ -254,9 +257,9 @@ void TestUnsaved::replaceOrLeaveTheForm() {
     const QString name = titled ? QStringLiteral("site.tnl") : QStringLiteral("Untitled");
     QCOMPARE(m_questions, QStringList{"Save changes to " + name + "?"});
     QCOMPARE(m_messages, QStringList());
-    const bool goesOn = button != QMessageBox::Cancel;
+    const bool goesOn = button != Answer::Cancel;
     const QString savedTo = path(titled ? "site.tnl" : "saved.tnl");
-    if (button == QMessageBox::Save) {
+    if (button == Answer::Save) {
         QVERIFY2(readAll(savedTo).contains("editTCV1_1=111"), readAll(savedTo).constData());
     } else {
         QCOMPARE(readAll(path("site.tnl")), fileBefore);
@@ -281,7 +284,7 @@ void TestUnsaved::replaceOrLeaveTheForm() {
         QCOMPARE(p.title(), QStringLiteral("[*]other.tnl - Programmer for Tarnel"));
         QVERIFY(!w.isWindowModified());
     }
-    if (button == QMessageBox::Save && (command == "close" || command == "clear"))
+    if (button == Answer::Save && (command == "close" || command == "clear"))
         QCOMPARE(w.currentFile(), savedTo);
     if (!goesOn) {
         p.title();
@@ -295,13 +298,13 @@ void TestUnsaved::failedSaveStops() {
     Programmer p;
     TfHlavny& w = p.window;
     w.settings().setText("editTCV1_1", "111");
-    m_answers = {QMessageBox::Save};
-    FileDialogs::setNextFileName(path("folder.tnl"));
+    m_answers = {Answer::Save};
+    m_files->names.push_back(path("folder.tnl"));
     QVERIFY(!w.close());
     QCOMPARE(m_messages, QStringList{"Unable to write to " + path("folder.tnl") + ": it is a folder"});
     // A cancelled Save dialog stops too, without a message.
-    m_answers = {QMessageBox::Save};
-    FileDialogs::setNextFileName(QString());
+    m_answers = {Answer::Save};
+    m_files->names.push_back(QString());
     QVERIFY(!w.close());
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_questions.size(), 2);
@@ -326,7 +329,7 @@ void TestUnsaved::clearAsksOnlyWhenSomethingIsLost() {
     Programmer p;
     TfHlavny& w = p.window;
     if (fromFile) {
-        FileDialogs::setNextFileName(path("site.tnl"));
+        m_files->names.push_back(path("site.tnl"));
         w.btnOtvoritClick();
     }
     if (edited) {
@@ -335,7 +338,7 @@ void TestUnsaved::clearAsksOnlyWhenSomethingIsLost() {
         if (!fromFile)
             w.settings().setText("editTCV1_2", "");
     }
-    m_answers = {QMessageBox::Discard};
+    m_answers = {Answer::Discard};
     w.btnVycistitClick();
     QCOMPARE(m_questions.size(), asks ? 1 : 0);
     QCOMPARE(w.settings().text("editTCV1_1"), std::string());

@@ -1,7 +1,6 @@
 // Send with "Verify after sending", the read that enters the form only when complete, "Read again",
 // "Save trace...", "Open backup..." and the checks before Send, in the main window over the demo
 // dialer (unpaced), with the boxes and file choices answered by the test.
-#include "app/Dialogs.h"
 #include "app/TfHlavny.h"
 #include "app/TfNacitat.h"
 #include "app/TfOdoslat.h"
@@ -12,6 +11,7 @@
 #include "image/Verify.h"
 #include "link/PortList.h"
 #include "sim/DemoPort.h"
+#include "support/AnsweringDialogs.h"
 #include "support/ProgrammerWindow.h"
 
 #include <QCheckBox>
@@ -30,8 +30,6 @@ using namespace tarnel::test;
 
 namespace {
 
-using Answer = TransferFlow::Answer;
-
 struct Programmer {
     Programmer() {
         showWithTransferDialogs(window);
@@ -46,35 +44,12 @@ struct Programmer {
     bool active = false;
 };
 
-// The boxes the flow asks, answered from a queue (Ok when it runs dry).
-struct Boxes {
+// Every box, answered from a queue (Ok when it runs dry).
+struct Boxes : AnsweringBoxes {
     Boxes() {
-        TransferFlow::setAskHook([this](const TransferFlow::Box& box) {
-            shown.push_back(box);
-            if (onAsk)
-                onAsk(box);
-            if (answers.empty())
-                return Answer::Ok;
-            const Answer a = answers.front();
-            answers.pop_front();
-            return a;
-        });
-        Dialogs::setMessageHook([this](const MessageRequest& r) { errors << r.text; });
+        otherwise = [](const Message&) { return Answer::Ok; };
     }
-    ~Boxes() {
-        TransferFlow::setAskHook({});
-        Dialogs::setMessageHook({});
-    }
-    QStringList texts() const {
-        QStringList t;
-        for (const auto& b : shown)
-            t << b.text;
-        return t;
-    }
-    std::vector<TransferFlow::Box> shown;
-    std::deque<Answer> answers;
-    std::function<void(const TransferFlow::Box&)> onAsk;
-    QStringList errors;
+    QStringList texts() const { return shownTexts(); }
 };
 
 void cleanForm(Settings& s) {
@@ -153,7 +128,6 @@ void TestVerify::sendVerifies() {
     p.press(p.window.btnOdoslat);
     QCOMPARE(boxes.texts(), QStringList{"The dialer holds exactly this configuration."});
     QCOMPARE(boxes.shown[0].icon, QMessageBox::Information);
-    QVERIFY(boxes.errors.isEmpty());
     // The send dialog went on into the read; the form was never touched.
     QCOMPARE(p.window.fNacitat->outcome(), std::optional(TransferOutcome::Completed));
     QVERIFY(compareForms(before, p.window.settings(), CompareScope::EverySetting).empty());
@@ -226,12 +200,13 @@ void TestVerify::failedReadLeavesTheFormAndOffersReadAgain() {
     p.window.settings().setText("editPZS1_1", "777");
     const Settings before = p.window.settings();
     bool unchangedAtTheBox = false;
-    boxes.onAsk = [&](const TransferFlow::Box&) {
+    boxes.onAsk = [&](const Message&) {
         unchangedAtTheBox = compareForms(before, p.window.settings(), CompareScope::EverySetting).empty();
     };
-    boxes.answers = {Answer::ReadAgain};
+    boxes.answers = {Answer::Discard, Answer::ReadAgain}; // "Save changes to Untitled?" first
     p.press(p.window.btnNacitat);
-    QCOMPARE(boxes.shown.size(), std::size_t(1));
+    QCOMPARE(boxes.shown.size(), std::size_t(2));
+    boxes.shown.erase(boxes.shown.begin());
     QCOMPARE(boxes.shown[0].text, QString("The dialer sent frame 100 of 256 with more than 18 bytes.\n\n"
                                           "The form was left as it was before the read."));
     QCOMPARE(boxes.shown[0].buttons, (std::vector<Answer>{Answer::ReadAgain, Answer::SaveTrace, Answer::Ok}));
@@ -246,19 +221,17 @@ void TestVerify::saveTraceAfterAFailedSend() {
     faults("wrong-echo-every=1");
     Boxes boxes;
     boxes.answers = {Answer::SaveTrace};
-    QString folderOffered;
     const QString traceFile = m_dir->filePath("failed.trace");
-    TransferFlow::setFileHook([&](bool save, const QString& folder) {
-        folderOffered = folder;
-        return save ? traceFile : QString();
-    });
+    AnsweringFileDialogs files;
+    files.names = {traceFile};
     Programmer p;
     cleanForm(p.window.settings());
     p.press(p.window.btnOdoslat);
-    TransferFlow::setFileHook({});
     QCOMPARE(boxes.texts(), QStringList{"The dialer answered block 1 of 251 wrongly 21 times in a row."});
     QCOMPARE(boxes.shown[0].buttons, (std::vector<Answer>{Answer::SaveTrace, Answer::Ok}));
-    QCOMPARE(folderOffered, Backups::folder());
+    QCOMPARE(files.requests.size(), std::size_t(1));
+    QVERIFY(files.requests[0].save);
+    QCOMPARE(files.requests[0].folder, Backups::folder());
     QFile f(traceFile);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
@@ -278,14 +251,12 @@ void TestVerify::openBackup() {
     const QStringList kept = QDir(Backups::folder()).entryList({"*.tnl"});
     QCOMPARE(kept.size(), 1);
     p.window.btnVycistitClick();
-    QString folderOffered;
-    TransferFlow::setFileHook([&](bool save, const QString& folder) {
-        folderOffered = folder;
-        return save ? QString() : QDir(folder).filePath(kept[0]);
-    });
+    AnsweringFileDialogs files;
+    files.names = {QDir(Backups::folder()).filePath(kept[0])};
     QTest::mouseClick(p.window.btnOpenBackup, Qt::LeftButton);
-    TransferFlow::setFileHook({});
-    QCOMPARE(folderOffered, Backups::folder());
+    QCOMPARE(files.requests.size(), std::size_t(1));
+    QVERIFY(!files.requests[0].save);
+    QCOMPARE(files.requests[0].folder, Backups::folder());
     QCOMPARE(p.window.settings().text("editTCV1_1"), std::string("+421900111222"));
 }
 

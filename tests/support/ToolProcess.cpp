@@ -8,10 +8,12 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
+#endif
 
 namespace tarnel::test {
 
@@ -32,6 +34,8 @@ ProcessRun runProcess(const QString& program, const QStringList& args, int timeo
         run.err += "\n(did not finish in time)";
     return run;
 }
+
+#ifndef _WIN32 // fork, exec and descriptors: runProcessBytes exists on POSIX systems only
 
 namespace {
 
@@ -133,6 +137,8 @@ ProcessRun runProcessBytes(const QByteArray& program, const QList<QByteArray>& a
     return run;
 }
 
+#endif
+
 SimulatorProcess::~SimulatorProcess() {
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
@@ -155,7 +161,11 @@ int SimulatorProcess::stop() {
     // Not running: no process id to signal (0 would signal the test's whole process group).
     if (m_process.state() == QProcess::NotRunning)
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+#ifdef _WIN32
+    m_process.terminate();
+#else
     ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+#endif
     if (!m_process.waitForFinished(10000))
         return -1;
     return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;

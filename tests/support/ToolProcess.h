@@ -40,8 +40,8 @@ struct RunOptions {
     int timeoutMs = 120000;
 };
 
-// Runs PROGRAM with ARGS as bytes (a value in any encoding, not passed through QString), with what
-// OPTIONS asks for; killed after options.timeoutMs.
+// Runs PROGRAM with ARGS as bytes (POSIX systems only) (a value in any encoding, not passed through QString),
+// with what OPTIONS asks for; killed after options.timeoutMs.
 ProcessRun runProcessBytes(const QByteArray& program, const QList<QByteArray>& args,
                            const RunOptions& options = {});
 

@@ -1,0 +1,21 @@
+# The Windows run's own decisions about the tests, and the checks that exist only there: the command
+# line under Wine and the transfer over a COM port to the Linux simulator. Included at the end of
+# tests/CMakeLists.txt in a cross build for Windows, after WineRunner.cmake.
+if(NOT TARNEL_WINE_RUN)
+  return()
+endif()
+
+add_test(NAME wine_cli_smoke
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/cli-smoke.sh ${TARNEL_WINE_RUN} $<TARGET_FILE:tarnel>
+          ${PROJECT_SOURCE_DIR}/tests/data)
+set_tests_properties(wine_cli_smoke PROPERTIES LABELS e2e TIMEOUT 300
+  ENVIRONMENT "TARNEL_BACKUP_DIR=${CMAKE_CURRENT_BINARY_DIR}/wine_cli_smoke-backups")
+
+# The Linux tarnel whose simulator the transfer talks to (TARNEL_HOST_TOOL; tools/check-windows.sh
+# builds one). Without it the test is skipped.
+set(TARNEL_HOST_TOOL "" CACHE FILEPATH "The Linux tarnel for the COM port transfer test under Wine")
+add_test(NAME wine_comport_transfer
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/comport-transfer.sh ${TARNEL_WINE_RUN} $<TARGET_FILE:tarnel>
+          "${TARNEL_HOST_TOOL}" ${TARNEL_WINEPREFIX} ${PROJECT_SOURCE_DIR}/tests/data)
+set_tests_properties(wine_comport_transfer PROPERTIES LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77
+  ENVIRONMENT "TARNEL_BACKUP_DIR=${CMAKE_CURRENT_BINARY_DIR}/wine_comport_transfer-backups")

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the Wine probes with MinGW and runs each under Wine against a pseudo-terminal mapped as
+# COM7 of a Wine prefix made for the purpose (never ~/.wine). The far side of the terminal writes a
+# byte every 200 ms. Each probe prints what it saw and why it matters; a probe that exits non-zero
+# shows Wine behaving differently from Windows. Run without the test aid tests/wine/ptyshim.c
+# (TARNEL_PROBE_SHIM=path to run with it).
+#   tests/wine/probes/run-probes.sh
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d /tmp/tarnel-probes-XXXXXX)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+[[ -n ${TARNEL_PROBE_SHIM:-} ]] && export LD_PRELOAD=$TARNEL_PROBE_SHIM
+cleanup() { wineserver -k 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+wine wineboot -i </dev/null >/dev/null 2>&1
+wineserver -p5 </dev/null >/dev/null 2>&1
+for probe in modemlines waitcommevent readtimeouts tzdst; do
+    x86_64-w64-mingw32-gcc-posix -O2 -Wall -o "$work/$probe.exe" "$here/$probe.c" || exit 1
+    echo "== $probe"
+    python3 - "$work/$probe.exe" <<'PY'
+import os, pty, select, subprocess, sys, threading, time, tty
+master, slave = pty.openpty()
+tty.setraw(slave)
+link = os.path.join(os.environ["WINEPREFIX"], "dosdevices", "com7")
+if os.path.lexists(link):
+    os.unlink(link)
+os.symlink(os.ttyname(slave), link)
+done = False
+def far_side():
+    while not done:
+        os.write(master, b"x")
+        time.sleep(0.2)
+        while select.select([master], [], [], 0)[0]:
+            os.read(master, 4096)
+threading.Thread(target=far_side, daemon=True).start()
+rc = subprocess.call(["wine", sys.argv[1], "COM7"], stdin=subprocess.DEVNULL)
+done = True
+print(f"   exit {rc}: {'as on Windows' if rc == 0 else 'NOT as on Windows'}")
+PY
+done

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# CI's Windows stage: the Windows build (tools/build-windows.sh: Qt for Windows from the cache, or
+# built when the machine has the cores for it), then under Wine on Xvfb the Windows tests (core,
+# widgets, the command line, a write with verify and a read over a COM port to the Linux
+# simulator), and the installer installed and uninstalled silently. Prints its time and ends with a
+# line "N passed, N failed".
+#
+# A cold Qt build takes about 3,000 CPU seconds (measured: 2,539 s user + 337 s system). Where no
+# Qt is cached and the machine has fewer than TARNEL_WINDOWS_MIN_CORES cores (4: 2 cores would
+# spend some 25 minutes on Qt alone and push CI past its hour), the stage is skipped with a line
+# saying so. TARNEL_WINDOWS=0 skips it always, TARNEL_WINDOWS=1 runs it always.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+started=$SECONDS
+build=${BUILD_DIR:-$root/build-windows}
+cores=$(nproc)
+min_cores=${TARNEL_WINDOWS_MIN_CORES:-4}
+qt_cpu_seconds=3000
+
+if [[ ${TARNEL_WINDOWS:-} == 0 ]]; then
+    echo "check-windows: skipped (TARNEL_WINDOWS=0)"
+    exit 0
+fi
+if [[ ${TARNEL_WINDOWS:-} != 1 ]] && ! tools/build-windows.sh --has-qt; then
+    if ((cores < min_cores)); then
+        echo "check-windows: SKIPPED: no Qt for Windows in the cache and $cores cores: building it (about" \
+            "$qt_cpu_seconds CPU seconds, some $((qt_cpu_seconds / cores / 60)) minutes here) would push CI past" \
+            "its hour; a machine with $min_cores or more cores, or one with the cache, runs this stage"
+        exit 0
+    fi
+    echo "check-windows: no Qt for Windows in the cache: building it ($cores cores, about" \
+        "$((qt_cpu_seconds / cores / 60 + 1)) minutes)"
+fi
+
+tools/build-windows.sh
+
+# The Linux tarnel whose simulator the COM port transfer talks to.
+host_tool=${TARNEL_HOST_TOOL:-}
+if [[ -z $host_tool ]]; then
+    for candidate in "$root/build-package/cli/tarnel" "$root/build/cli/tarnel"; do
+        [[ -x $candidate ]] && { host_tool=$candidate; break; }
+    done
+fi
+if [[ -z $host_tool ]]; then
+    echo "== the Linux tarnel for the simulator"
+    cmake -S "$root" -B "$root/build-windows-host" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$root/build-windows-host" --target tarnel -j"$cores" >/dev/null
+    host_tool=$root/build-windows-host/cli/tarnel
+fi
+cmake "$build" -DTARNEL_HOST_TOOL="$host_tool" >/dev/null
+
+echo "== the Windows tests under Wine (Xvfb)"
+tests_started=$SECONDS
+jobs=$((cores < 8 ? cores : 8))
+set +e
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 600 \
+    >"$build/ctest.log" 2>&1
+tests_status=$?
+set -e
+grep -E '^ *[0-9]+/[0-9]+ Test|tests passed|FAILED|Failed|\*\*\*' "$build/ctest.log" | tail -60
+((tests_status == 0)) || { sed -n '/The following tests FAILED/,$p' "$build/ctest.log"; }
+echo "   the Windows tests took $((SECONDS - tests_started)) s"
+
+echo "== the installer, silently installed and uninstalled under Wine"
+run=$build/tests/wine/wine-run.sh
+prefix=$build/wineprefix
+version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+installer=$build/tarnel-$version-win64.exe
+installed="$prefix/drive_c/Program Files/Tarnel Programmer"
+installer_status=0
+"$run" "$installer" /S || installer_status=1
+if [[ -x $installed/bin/tarnel.exe && -f $installed/bin/tarnel-programmer.exe && -f $installed/bin/platforms/qwindows.dll ]] &&
+    [[ $("$run" "$installed/bin/tarnel.exe" --version) == "tarnel $version" ]]; then
+    echo "ok: installed into Program Files\\Tarnel Programmer; its tarnel.exe says tarnel $version"
+else
+    echo "FAIL: the installer did not install the programs"
+    installer_status=1
+fi
+"$run" "$installed/Uninstall.exe" /S || true
+# The uninstaller runs on from a copy of itself: wait for it to finish.
+for _ in $(seq 60); do [[ -e $installed/bin/tarnel.exe ]] || break; sleep 0.5; done
+if [[ -e $installed/bin/tarnel.exe ]]; then
+    echo "FAIL: the uninstaller left $installed/bin/tarnel.exe"
+    installer_status=1
+else
+    echo "ok: uninstalled"
+fi
+
+passed=$(grep -oE '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$build/ctest.log" | tail -1 |
+    awk '{print $NF - $4}')
+failed=$(grep -oE 'tests failed out of' "$build/ctest.log" >/dev/null &&
+    grep -oE '[0-9]+ tests failed' "$build/ctest.log" | tail -1 | cut -d' ' -f1)
+passed=${passed:-0}
+failed=${failed:-1}
+if ((installer_status == 0)); then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+echo "check-windows: done in $((SECONDS - started)) s"
+echo "windows: $passed passed, $failed failed"
+((tests_status == 0 && installer_status == 0))
