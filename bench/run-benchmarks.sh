@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the Release configuration into build-bench/, runs every benchmark
 # and measures as whole commands `tarnel show` and `tarnel image` of a full configuration and the
 # programmer's start-up to its first shown window under Xvfb. Prints tables of figures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One command of the tarnel tool and its options. Each command lives in its own file, defines its
 // CliCommand there and is listed once in cli/CMakeLists.txt (tarnel_command), which builds the table
 // of commands; the options are parsed for it here, and the rows several commands share are here too.

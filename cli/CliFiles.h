@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The files a command names on its command line: opening a configuration FILE into a form, reading
 // a whole input file (a CSV), and writing an output. "-" is standard input where a command reads
 // one file, and standard output where it writes one. The one place an argument becomes a file.

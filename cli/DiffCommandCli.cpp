@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel diff: the settings two configuration files, or a file and the dialer, hold differently.
 #include "cli/CliCommand.h"
 #include "cli/CliDialer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel show, edit and image: the Open and Save commands of the window, for scripts.
 #include "cli/CliCommand.h"
 #include "cli/CliFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel lists export and import: the window's "Export lists..." and "Import lists..." for scripts.
 #include "cli/CliCommand.h"
 #include "cli/CliFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel sheet: the configuration sheet of a file as a PDF, the same pages the window's Print... makes.
 #include "cli/CliCommand.h"
 #include "cli/CliFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tool knows of the terminal it talks to: its encoding, for converting the dialer's
 // Windows-1250 texts to and from it, and its width, for the progress bar.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tarnel command-line tool: the programmer's file, image and link commands for scripts, sharing
 // every rule with the window. Links tarnel_io, never Widgets.
 #include "cli/CliCommand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration sheet an installer hands over: every filled list, the texts, the input types,
 // the relay times and the status schedule on A4 pages, with the file name, the date and a line for
 // a signature. One layout for the window's Print... and for tarnel sheet.

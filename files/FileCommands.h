@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open and Save of the settings form to and from a configuration file: the one implementation the
 // main window and the tarnel tool share.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a whole file atomically, so a failed save leaves the old file as it was, and reading one
 // with a bound, so a huge file, a directory or a device cannot hang or exhaust the program.
 #pragma once

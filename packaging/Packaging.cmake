@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing and packaging: `cmake --install` puts the two programs into bin/ and, on Linux, the
 # desktop integration (desktop entry, icons, MIME type, AppStream metainfo), the man pages, the bash
 # completion and the documents; CPack makes a Debian package there and an NSIS installer on Windows.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package as the README says (Release build in build-package/, cpack) and checks
 # it: every file is in it, the Qt 6 runtime is among its dependencies, the desktop entry and the
 # AppStream metainfo validate, the man pages render without a warning, the icons are the ones the

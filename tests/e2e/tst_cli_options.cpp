@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tarnel command line as scripts use it: both spellings of every option, help on every command,
 // the version, usage errors with status 2, the texts converted between the terminal's encoding and
 // the dialer's code page, and the progress bar fitted to the terminal.

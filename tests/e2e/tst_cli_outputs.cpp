@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the tool's outputs go and where its inputs come from: every -o onto a new or an existing
 // file, a FIFO, a terminal, standard output ("-"), a folder or a socket; standard output that cannot
 // take what is written (a full pipe); "-" as standard input; control characters shown on a terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's Save and Open commands, through the pre-answered file dialogs and the message seam.
 #include "app/SpinField.h"
 #include "app/TextMemo.h"

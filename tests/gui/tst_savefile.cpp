@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a file whole or not at all, reading one with a bound, and Open and Save of the form on disk.
 // Tests run as root, which ignores read-only bits, so failures come from paths that cannot be
 // written (a missing folder, a directory in the file's place) and from the save seam.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unsaved work in the main window: the file in the title and the mark while the form differs from
 // it, and the Save / Discard / Cancel question before Close, Open, Read, a drop and Clear replace
 // or leave the form; a transfer cannot be left by closing the window. Offscreen.

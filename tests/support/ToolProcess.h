@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Child processes for the tests: a tool run to its end with its output and exit status, a
 // tarnel sim kept running on its pseudo-terminal, and whole-file reads and writes.
 #pragma once
