@@ -174,10 +174,30 @@ std::optional<std::string> codePageToTerminal(std::string_view bytes, std::strin
         shown = bytes;
         return std::nullopt;
     }
+    // Most of a configuration is digits and ASCII text, the same bytes in every encoding a terminal
+    // has; and a UTF-8 terminal's bytes are written here. The C library's conversion, a call per
+    // character, is left for the rest: it was most of what tarnel show spent on a full file.
+    const bool utf8 = encodingName() == "UTF-8";
     std::mbstate_t state{};
     char out[MB_LEN_MAX];
+    shown.reserve(bytes.size());
     for (char b : bytes) {
+        if (static_cast<std::uint8_t>(b) < 0x80) {
+            shown.push_back(b);
+            continue;
+        }
         const char32_t c = codePageToUnicode(static_cast<std::uint8_t>(b));
+        if (utf8 && c < 0x800) {
+            shown.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            shown.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            continue;
+        }
+        if (utf8 && c < 0x10000) {
+            shown.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            shown.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            shown.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            continue;
+        }
         const std::size_t n = std::wcrtomb(out, static_cast<wchar_t>(c), &state);
         if (n == static_cast<std::size_t>(-1))
             return "the terminal's encoding (" + encodingName() + ") cannot show " + codePoint(c) +

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tarnel command-line tool: the programmer's file, image and link commands for scripts, sharing
-// every rule with the window. Links tarnel_io, never Widgets.
+// every rule with the window. Links tarnel_io alone: Qt Core and Qt SerialPort (the sheet's painting
+// is a helper of its own).
 #include "cli/CliCommand.h"
 #include "cli/Console.h"
 
@@ -16,13 +17,6 @@
 #ifndef TARNEL_VERSION
 #error "TARNEL_VERSION comes from the CMake project"
 #endif
-
-namespace tarnel {
-
-// The sheet command paints, and so needs Qt Gui's application object instead of the plain one.
-std::unique_ptr<QCoreApplication> makeSheetApplication(int& argc, char** argv);
-
-} // namespace tarnel
 
 namespace {
 
@@ -46,10 +40,7 @@ void printToolHelp(std::FILE* out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The sheet command paints, and so needs Qt Gui's application object instead of the plain one.
-    const auto app = argc > 1 && std::strcmp(argv[1], "sheet") == 0
-                         ? makeSheetApplication(argc, argv)
-                         : std::make_unique<QCoreApplication>(argc, argv);
+    const QCoreApplication app(argc, argv);
     // The terminal's encoding, for the texts the commands take and print.
     std::setlocale(LC_CTYPE, "");
     prepareConsole();

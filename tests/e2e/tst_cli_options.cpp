@@ -84,6 +84,8 @@ private slots:
     void unencodable();
     void progressBarFitsTheTerminal_data();
     void progressBarFitsTheTerminal();
+    void onlyTheSheetLoadsQtGui();
+    void sheetWithoutItsHelper();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -468,6 +470,40 @@ void TestCliOptions::progressBarFitsTheTerminal() {
              lines.last().constData());
     if (width >= 60)
         QVERIFY2(lines.last().startsWith("Sending data to dialer..."), lines.last().constData());
+}
+
+// Every command but the sheet starts with Qt Core and Qt SerialPort alone (the dynamic loader's own
+// list of what it loads); the sheet's painter is the one program with Qt Gui.
+void TestCliOptions::onlyTheSheetLoadsQtGui() {
+    auto loads = [](const QByteArray& program) {
+        RunOptions options;
+        options.environment = {"LD_TRACE_LOADED_OBJECTS=1"};
+        return runProcessBytes(program, {}, options).out;
+    };
+    const QByteArray tool = loads(TARNEL_TOOL);
+    QVERIFY2(tool.contains("libQt6Core.so"), tool.constData());
+    QVERIFY2(tool.contains("libQt6SerialPort.so"), tool.constData());
+    for (const char* library :
+         {"libQt6Gui.so", "libQt6Widgets.so", "libQt6PrintSupport.so", "libGL", "libfontconfig"})
+        QVERIFY2(!tool.contains(library), library);
+    const QByteArray helper = loads(TARNEL_SHEET_HELPER);
+    QVERIFY2(helper.contains("libQt6Gui.so"), helper.constData());
+    QVERIFY(!helper.contains("libQt6Widgets.so"));
+}
+
+// The tool without its painter (a broken installation) says what it could not run.
+void TestCliOptions::sheetWithoutItsHelper() {
+    QVERIFY(QFile::copy(TARNEL_TOOL, path("tarnel")));
+    QVERIFY(QFile::setPermissions(path("tarnel"), QFile::ReadOwner | QFile::ExeOwner));
+    const ProcessRun r = runProcessBytes(QFile::encodeName(path("tarnel")),
+                                         {"sheet", QFile::encodeName(path("a.tnl")), "-o", "-"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith("tarnel: cannot run ") && r.err.contains("tarnel-sheet"), r.err.constData());
+    QCOMPARE(r.out, QByteArray());
+    // Run by hand with a line it does not take, the painter says who runs it.
+    const ProcessRun helper = runProcessBytes(TARNEL_SHEET_HELPER, {"a.tnl"});
+    QCOMPARE(helper.exitCode, 2);
+    QVERIFY(helper.err.contains("tarnel sheet"));
 }
 
 QTEST_GUILESS_MAIN(TestCliOptions)
