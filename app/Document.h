@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's document: the file the form was last opened from or saved to, the window's
 // title with its unsaved-changes mark, the snapshot of the form as that file holds it, the question
 // before unsaved changes are lost, the Open and Save dialogs, the recent files and dropped files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programmer's start-up: the main window first, then the send and read dialogs, the file named
 // on the command line, then the message loop; closing the main window ends the program.
 #include "app/Language.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open and Save of configuration files: a full configuration (every list entry and every text filled,
 // each at its typing limit) opened, saved onto a new file and saved onto an existing one, and Open of
 // hostile files (50 MB, a million short lines, 100,000 sections, random bytes, one over the read

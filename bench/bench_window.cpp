@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the window takes to follow the heaviest cascade: entry 1 of a full ringing list
 // emptied (63 nested runs), and Clear after every list was filled, with every widget refreshed.
 #include "app/MessageBoxes.h"

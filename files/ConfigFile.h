@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration file: its sections with their keys in order (every setting once), and how the
 // settings of the form go into an INI document (Save) and come back out of one (Open).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clear: every setting of the form back to its start-up value.
 #pragma once
 

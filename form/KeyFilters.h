@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key filters and the character classes of the settings inventory: which typed characters reach
 // a field, and which characters a stored text of each class holds. The typing rules bind typing
 // only; a text written by a file, the dialer or Clear is taken as it is, and the checks before a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inventory of every setting control of the main window: names (which are also the
 // configuration-file keys), kinds, typing limits, tags, initial states, hints and places.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration image: the 251 addressed blocks a write transfer sends, their address table,
 // and the dialer's memory map (which area of the 4096-byte memory holds which setting), written once.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the configuration image from the settings (`fill`), with the clock passed in.
 #pragma once
 

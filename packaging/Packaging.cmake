@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing and packaging: `cmake --install` puts the two programs into bin/ and, on Linux, the
 # desktop integration (desktop entry, icons, MIME type, AppStream metainfo), the man pages, the bash
 # completion and the documents; CPack makes a Debian package there and an NSIS installer on Windows.
@@ -17,6 +18,13 @@ set(packagingOut ${PROJECT_BINARY_DIR}/packaging)
 set(tarnelDocDir ${CMAKE_INSTALL_DATADIR}/doc/tarnel) # the package's name, not the project's
 
 install(TARGETS tarnel-programmer tarnel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# tarnel sheet's painter, which tarnel runs (cli/SheetCommandCli.cpp): a program of the package's own,
+# not a command of the user's path; beside tarnel.exe on Windows.
+if(WIN32)
+  install(TARGETS tarnel-sheet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+else()
+  install(TARGETS tarnel-sheet RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tarnel)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${tarnelDocDir})
 
 if(UNIX AND NOT APPLE)

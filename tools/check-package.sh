@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package as the README says (Release build in build-package/, cpack) and checks
 # it: every file is in it, the Qt 6 runtime is among its dependencies, the desktop entry and the
 # AppStream metainfo validate, the man pages render without a warning, the icons are the ones the
@@ -44,6 +45,7 @@ id=org.tarnel.Programmer
 expected=(
     usr/bin/tarnel
     usr/bin/tarnel-programmer
+    usr/libexec/tarnel/tarnel-sheet
     "usr/share/applications/$id.desktop"
     usr/share/mime/packages/tarnel.xml
     "usr/share/metainfo/$id.metainfo.xml"
@@ -105,6 +107,15 @@ if out=$("$tarnel" --version 2>&1); then
 else
     fail "tarnel --version failed: $out"
 fi
+
+echo "== tarnel sheet through its helper; no other command loads Qt Gui"
+sheet_sample=$(find "$root/tests/data" -name "*.tnl" | sort | head -1)
+if env -u DISPLAY -u WAYLAND_DISPLAY "$tarnel" sheet "$sheet_sample" -o "$scratch/sheet.pdf" 2>"$scratch/sheet.log"; then
+    [[ $(head -c 5 "$scratch/sheet.pdf") == "%PDF-" ]] || fail "the installed tarnel sheet wrote no PDF"
+else
+    fail "the installed tarnel sheet failed: $(cat "$scratch/sheet.log")"
+fi
+LD_TRACE_LOADED_OBJECTS=1 "$tarnel" | grep -q 'libQt6Gui' && fail "the installed tarnel links Qt Gui"
 
 echo "== Options in the man page and the completion"
 # Every command `tarnel --help` lists, and every option a command's --help lists, is in both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration file: its table of sections and keys, Save onto new and existing files, and Open
 // through the form's one door with the cascading lists.
 #include "files/ConfigFile.h"

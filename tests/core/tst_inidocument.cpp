@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI document: reading by the Windows profile functions' rules, our stored form for values those
 // functions cannot hold, and writing that keeps every byte it does not change.
 #include "files/IniDocument.h"

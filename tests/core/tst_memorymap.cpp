@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialer's memory map pinned from the outside: every address and length written out here, not
 // taken from the map, in both directions (the frames fill builds, and the settings the frame
 // applier writes from frames at those addresses).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings inventory, the form model's one door, the cascading lists, the key filters and Clear.
 #include "form/Clear.h"
 #include "form/KeyFilters.h"

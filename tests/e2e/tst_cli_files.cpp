@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel show, edit and image, run as the built executable: output, files and exit status.
 #include "files/ConfigFile.h"
 #include "support/FileFormat.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programmer's start-up with a file named on the command line: the file is opened (it becomes
 // the first recent file) before the window is first shown. Run as a child process, offscreen.
 #include <QFile>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window for keyboard and screen-reader users: the window is a window, each page control
 // a list of page tabs with their captions and the one in front, each input's radio pair one Tab
 // stop whose arrow keys check, Tab from a tab strip into its own page, and a named gauge.

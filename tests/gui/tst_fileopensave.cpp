@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's Save and Open commands, through the pre-answered file dialogs and the message seam.
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
@@ -159,7 +160,8 @@ void TestFileOpenSave::failedSave() {
     m_files->names.push_back(path(name));
     w.btnUlozitClick();
     QCOMPARE(m_boxes->shown.size(), std::size_t(1));
-    QCOMPARE(m_boxes->shown[0].text, "Unable to write to " + path(name));
+    QCOMPARE(m_boxes->shown[0].text,
+             "Unable to write to " + path(name) + (name == "dir" ? ": it is a folder" : ""));
     QCOMPARE(m_boxes->shown[0].icon, QMessageBox::Critical);
     QCOMPARE(m_boxes->shown[0].caption, applicationTitle());
     QCOMPARE(readAll(path("a.tnl")), old);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of the first format as this program saves onto them: what a test compares a save with, so
 // a setting added to the inventory since that format (whose key such a file lacks) breaks no test.
 #pragma once
