@@ -6,6 +6,9 @@
 #include "files/SaveFile.h"
 #include "link/CliTransferHost.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -127,7 +130,8 @@ void CliDialer::saveTrace() {
         return;
     if (const auto error = SaveFile::write(m_options.trace, m_trace))
         std::fprintf(stderr, "tarnel: no trace: %s\n", error->c_str());
-    Backups::saveTrace(m_trace, QStringLiteral("trace"));
+    Backups::saveTrace(m_trace, QStringLiteral("trace"), QDateTime::currentDateTime(),
+                       QFileInfo(m_options.trace).absoluteFilePath());
 }
 
 std::optional<std::string> CliDialer::parseOptions(const CliArgs& args, Options& options) {
