@@ -32,84 +32,6 @@ bool equalsFolded(std::string_view a, std::string_view b) {
            });
 }
 
-// Splits CSV text into records: fields may be quoted ("" inside stands for one quote) and a quoted
-// field may run over line ends; each record keeps the line it starts on.
-std::vector<CsvRecord> splitCsvRecords(std::string_view text, char separator) {
-    std::vector<CsvRecord> records;
-    CsvRecord current;
-    std::string field;
-    int line = 1;
-    current.line = 1;
-    bool inQuotes = false;
-    bool wasQuoted = false;
-    auto endField = [&] {
-        current.fields.push_back(wasQuoted ? field : std::string(trimmed(field)));
-        field.clear();
-        wasQuoted = false;
-    };
-    auto endCsvRecord = [&] {
-        endField();
-        records.push_back(std::move(current));
-        current = CsvRecord{};
-        current.line = line;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inQuotes) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
-                    field.push_back('"');
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else {
-                if (c == '\n')
-                    ++line;
-                field.push_back(c);
-            }
-            continue;
-        }
-        if (c == '"' && trimmed(field).empty() && !wasQuoted) {
-            field.clear();
-            inQuotes = true;
-            wasQuoted = true;
-        } else if (c == separator) {
-            endField();
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            ++line;
-            endCsvRecord();
-        } else {
-            field.push_back(c); // also text after a closing quote: kept, as spreadsheets keep it
-        }
-    }
-    if (!field.empty() || wasQuoted || !current.fields.empty())
-        endCsvRecord();
-    return records;
-}
-
-// ="0042" is how a spreadsheet is told to keep a field as text; the value is what is inside.
-} // namespace
-
-std::string csvFieldText(const std::string& field) {
-    const std::string_view f = trimmed(field);
-    if (f.size() >= 3 && f[0] == '=' && f[1] == '"' && f.back() == '"') {
-        std::string inner(f.substr(2, f.size() - 3));
-        std::string out;
-        for (std::size_t i = 0; i < inner.size(); ++i) {
-            out.push_back(inner[i]);
-            if (inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"')
-                ++i;
-        }
-        return out;
-    }
-    return std::string(f);
-}
-
-namespace {
-
 const NumberListInfo* listNamed(std::string_view name) {
     for (const NumberListInfo& list : numberLists())
         if (equalsFolded(list.prefix, name))
@@ -177,23 +99,16 @@ std::string listsCsvText(const Settings& settings) {
     return out;
 }
 
-std::vector<CsvRecord> readCsvRecords(std::string_view bytes) {
-    if (bytes.substr(0, Bom.size()) == Bom)
-        bytes.remove_prefix(Bom.size());
-    const std::string_view firstLine = bytes.substr(0, bytes.find_first_of("\r\n"));
-    char separator = ',';
-    if (firstLine.find(';') != std::string_view::npos)
-        separator = ';';
-    else if (firstLine.find(',') == std::string_view::npos && firstLine.find('\t') != std::string_view::npos)
-        separator = '\t';
-    return splitCsvRecords(bytes, separator);
-}
-
 ListsCsvImport readListsCsv(std::string_view bytes) {
     ListsCsvImport result;
-    const std::vector<CsvRecord> records = readCsvRecords(bytes);
-    auto problem = [&result](int line, std::string reason) {
-        result.problems.push_back({line, std::move(reason)});
+    CsvFile file = readCsvFile(bytes);
+    if (!file.problems.empty()) {
+        result.problems = std::move(file.problems);
+        return result;
+    }
+    const std::vector<CsvRecord>& records = file.records;
+    auto problem = [&result](int line, std::string reason, int column = 0) {
+        result.problems.push_back({line, column, std::move(reason)});
     };
     std::size_t first = 0;
     auto isEmptyCsvRecord = [](const CsvRecord& r) {
@@ -236,30 +151,43 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
             return static_cast<std::size_t>(column) < record.fields.size() ? record.fields[column]
                                                                            : std::string();
         };
+        auto at = [&record](int column) {
+            return static_cast<std::size_t>(column) < record.positions.size()
+                       ? record.positions[column].column
+                       : 0;
+        };
         const std::string name(trimmed(field(listColumn)));
         const NumberListInfo* list = listNamed(name);
         if (!list) {
-            problem(record.line, "unknown list '" + name + "' (the lists are " + knownListNames() + ")");
+            problem(record.line,
+                    "unknown list " + shownValue(name) + " (the lists are " + knownListNames() + ")",
+                    at(listColumn));
             continue;
         }
         int position = 0;
         const std::string positionText = csvFieldText(field(positionColumn));
         if (!parsePosition(positionText, position) || position < 1 || position > list->length) {
-            problem(record.line, "position '" + positionText + "' is not a whole number from 1 to " +
-                                     std::to_string(list->length) + " (" + std::string(list->prefix) + ")");
+            problem(record.line,
+                    "position " + shownValue(positionText) + " is not a whole number from 1 to " +
+                        std::to_string(list->length) + " (" + std::string(list->prefix) + ")",
+                    at(positionColumn));
             continue;
         }
         // The entry's own rules: its characters and its typing limit.
         const SettingInfo& entry = Settings::info(numberEntryIndex(list->id, position));
         const std::string number = csvFieldText(field(numberColumn));
         if (firstForeignByte(entry.chars, number) != std::string::npos) {
-            problem(record.line, "number '" + number + "' holds characters other than " +
-                                     std::string(classWords(entry.chars)));
+            problem(record.line,
+                    "number " + shownValue(number) + " holds characters other than " +
+                        std::string(classWords(entry.chars)),
+                    at(numberColumn));
             continue;
         }
         if (static_cast<int>(number.size()) > entry.maxLength) {
-            problem(record.line, "number '" + number + "' is longer than " + std::to_string(entry.maxLength) +
-                                     " characters");
+            problem(record.line,
+                    "number " + shownValue(number) + " is longer than " + std::to_string(entry.maxLength) +
+                        " characters",
+                    at(numberColumn));
             continue;
         }
         auto& entries = lists[list->id];
@@ -313,12 +241,7 @@ void applyListsCsv(const ListsCsvImport& import, Settings& settings) {
 }
 
 std::string listsCsvReport(const std::vector<ListsCsvProblem>& problems, std::size_t limit) {
-    std::string out;
-    for (std::size_t i = 0; i < problems.size() && i < limit; ++i)
-        out += "line " + std::to_string(problems[i].line) + ": " + problems[i].reason + "\n";
-    if (problems.size() > limit)
-        out += "... and " + std::to_string(problems.size() - limit) + " more\n";
-    return out;
+    return csvReport(problems, limit);
 }
 
 } // namespace tarnel

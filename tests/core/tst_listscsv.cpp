@@ -148,7 +148,7 @@ void TestListsCsv::badFileChangesNothing() {
     QCOMPARE(import.problems[0].line, 66);
     applyListsCsv(import, s);
     QVERIFY(compareForms(before, s, CompareScope::EverySetting).empty());
-    QVERIFY(listsCsvReport(import.problems).starts_with("line 66: "));
+    QVERIFY(listsCsvReport(import.problems).starts_with("line 66, column 13: number 'abc'"));
 }
 
 void TestListsCsv::namedListReplacedOthersKept() {
