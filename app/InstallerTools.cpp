@@ -1,5 +1,6 @@
 #include "app/InstallerTools.h"
 
+#include "app/Document.h"
 #include "app/FileDialogs.h"
 #include "app/MessageBoxes.h"
 #include "app/NumberEdit.h"
@@ -92,7 +93,10 @@ void InstallerTools::importLists() {
                                    qs(listsCsvReport(import.problems)));
         return;
     }
-    applyListsCsv(import, m_window.settings());
+    m_window.document().replace(Document::Source::Merge, [&]() -> std::optional<QString> {
+        applyListsCsv(import, m_window.settings());
+        return QString();
+    });
 }
 
 void InstallerTools::pasteIntoList(int index, const QString& text) {
@@ -135,34 +139,41 @@ void InstallerTools::compareWithDialer() {
     m.buttons = {Answer::Close};
     if (!differences.empty())
         m.buttons.insert(m.buttons.begin(), Answer::TakeDialerValues);
-    m.defaultAnswer = m.buttons.front();
+    // Enter and Escape change nothing.
+    m.defaultAnswer = Answer::Close;
     m.escapeAnswer = Answer::Close;
     if (ask(m) != Answer::TakeDialerValues)
         return;
-    // Lists first, each entry in ascending order, so the cascades keep them; then the rest, so
-    // the texts a list's change would empty stand.
-    Settings& form = m_window.settings();
-    for (int pass = 0; pass < 2; ++pass)
-        for (const SettingDifference& d : differences) {
-            const SettingInfo& info = Settings::info(d.index);
-            if ((info.kind == SettingKind::NumberEntry) != (pass == 0))
-                continue;
-            if (info.kind == SettingKind::RadioButton) {
-                // The dialer knows an input type as one bit: take the pair as the read gave it.
-                for (int b : {d.index, radioPartner(d.index)})
-                    if (dialer.isChecked(b))
-                        form.setChecked(b, true);
-            } else {
-                form.setText(d.index, dialer.text(d.index));
+    // The dialer's values replace the form's (through the document's door: its question first).
+    m_window.document().replace(Document::Source::Merge, [&]() -> std::optional<QString> {
+        // Lists first, each entry in ascending order, so the cascades keep them; then the rest, so
+        // the texts a list's change would empty stand.
+        Settings& form = m_window.settings();
+        for (int pass = 0; pass < 2; ++pass)
+            for (const SettingDifference& d : differences) {
+                const SettingInfo& info = Settings::info(d.index);
+                if ((info.kind == SettingKind::NumberEntry) != (pass == 0))
+                    continue;
+                if (info.kind == SettingKind::RadioButton) {
+                    // The dialer knows an input type as one bit: take the pair as the read gave it.
+                    for (int b : {d.index, radioPartner(d.index)})
+                        if (dialer.isChecked(b))
+                            form.setChecked(b, true);
+                } else {
+                    form.setText(d.index, dialer.text(d.index));
+                }
             }
-        }
+        return QString();
+    });
+}
+
+SheetHeader InstallerTools::sheetHeader() const {
+    // The file the form comes from ("not saved" on the sheet when none).
+    return {QFileInfo(m_window.currentFile()).fileName(), QDate::currentDate().toString(Qt::ISODate)};
 }
 
 void InstallerTools::printSheet() {
-    const SheetHeader header{QFileInfo(m_window.lastSaveFileName().isEmpty() ? m_window.lastOpenFileName()
-                                                                             : m_window.lastSaveFileName())
-                                 .fileName(),
-                             QDate::currentDate().toString(Qt::ISODate)};
+    const SheetHeader header = sheetHeader();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setDocName(QStringLiteral("Tarnel configuration sheet"));

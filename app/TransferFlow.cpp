@@ -56,7 +56,7 @@ Answer TransferFlow::ask(QMessageBox::Icon icon, const QString& text, std::vecto
     m.caption = applicationTitle();
     m.text = text;
     m.buttons = std::move(buttons);
-    m.defaultAnswer = m.buttons.front();
+    m.defaultAnswer = harmless;
     m.escapeAnswer = harmless;
     return tarnel::ask(m);
 }
@@ -234,9 +234,9 @@ void TransferFlow::verify(TfNacitat* readDialog, const ConfigImage& sentImage) {
         {Answer::Ok}, Answer::Ok);
 }
 
-void TransferFlow::read(TfNacitat* readDialog) {
+bool TransferFlow::read(TfNacitat* readDialog) {
     if (!readDialog)
-        return;
+        return false;
     for (bool again = true; again;) {
         again = false;
         Settings scratch = *m_parts.form; // what a read leaves alone (the DTMF codes) stays as it is
@@ -244,26 +244,13 @@ void TransferFlow::read(TfNacitat* readDialog) {
         if (outcome == TransferOutcome::Completed) {
             m_parts.form->replaceWith(scratch);
             backup(*m_parts.form, false);
-            return;
+            return true;
         }
         if (outcome == TransferOutcome::Failed)
             reportFailure(readFailure(), QStringLiteral("\n\nThe form was left as it was before the read."),
                           true, again);
     }
-}
-
-void TransferFlow::openBackup() {
-    const QString folder = Backups::folder();
-    QDir().mkpath(folder);
-    FileRequest request;
-    request.parent = m_parts.window;
-    request.caption = QStringLiteral("Open backup");
-    request.folder = folder;
-    request.filters = {QStringLiteral("Tarnel files (*.tnl)"), QStringLiteral("All files (*.*)")};
-    request.mustExist = true;
-    const QString name = FileDialogs::current().chooseFile(request);
-    if (!name.isEmpty())
-        openSettingsFile(name, *m_parts.form);
+    return false;
 }
 
 } // namespace tarnel

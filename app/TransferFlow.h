@@ -40,10 +40,9 @@ public:
     // Send: the checks (errors stop it, warnings ask Send anyway / Cancel), the write, the backup,
     // then with `verify` the read-back into a form of its own and one box with the result.
     void send(TfOdoslat* sendDialog, TfNacitat* readDialog, bool verify);
-    // Read: into a copy of the form, which replaces the form only when the read completed.
-    void read(TfNacitat* readDialog);
-    // Open backup...: the backups folder in the open dialog; the chosen file opens into the form.
-    void openBackup();
+    // Read: into a copy of the form, which replaces the form only when the read completed; true
+    // then.
+    bool read(TfNacitat* readDialog);
 
     // Reads the dialer into INTO, a form of its own (the window's form is not touched), in the read
     // dialog, which shows no failure itself. nullopt when the port could not be opened (said so);
@@ -56,7 +55,7 @@ public:
     static void rememberVerify(bool verify);
 
 private:
-    // A box with these buttons, the first the default; Escape gives HARMLESS.
+    // A box with these buttons; Enter and Escape give HARMLESS, the answer that sends nothing.
     Answer ask(QMessageBox::Icon icon, const QString& text, std::vector<Answer> buttons, Answer harmless);
     bool checksAllowSending();
     void outline(int index);

@@ -89,10 +89,11 @@ void TestInstallerTools::menuHoldsTheTools() {
             texts << a->text();
     QCOMPARE(texts,
              (QStringList{"&Export lists...", "&Import lists...", "&Compare with dialer...", "&Print..."}));
-    // In the command row, clear of the port list and the five buttons.
-    QVERIFY(qAbs(more->geometry().center().y() - p.window.btnVycistit->geometry().center().y()) <= 2);
-    QVERIFY(!more->geometry().intersects(p.window.btnVycistit->geometry()));
-    QVERIFY(!more->geometry().intersects(p.window.comboPort->geometry()));
+    // In the command row beside the port list, clear of it and of the five buttons.
+    const auto inWindow = [&p](QWidget* c) { return QRect(c->mapTo(&p.window, QPoint(0, 0)), c->size()); };
+    QVERIFY(qAbs(inWindow(more).center().y() - inWindow(p.window.comboPort).center().y()) <= 2);
+    QVERIFY(inWindow(more).left() > inWindow(p.window.comboPort).right());
+    QVERIFY(!inWindow(more).intersects(inWindow(p.window.btnVycistit)));
 }
 
 void TestInstallerTools::pasteSeveralNumbers_data() {

@@ -250,6 +250,7 @@ void TestVerify::openBackup() {
     p.press(p.window.btnOdoslat);
     const QStringList kept = QDir(Backups::folder()).entryList({"*.tnl"});
     QCOMPARE(kept.size(), 1);
+    boxes.answers = {Answer::Discard}; // "Save changes to Untitled?"
     p.window.btnVycistitClick();
     AnsweringFileDialogs files;
     files.names = {QDir(Backups::folder()).filePath(kept[0])};
