@@ -162,6 +162,7 @@ private slots:
     void spinFieldValueForScreenReader_data();
     void spinFieldValueForScreenReader();
     void spinFieldScreenReaderSetsValue();
+    void spinFieldScreenReaderEditsText();
 
     void spinFieldHintFitsItsText_data();
     void spinFieldHintFitsItsText();
@@ -670,6 +671,22 @@ void TestFieldEditing::spinFieldValueForScreenReader() {
     QCOMPARE(v->minimumStepSize().toInt(), 1);
     QCOMPARE(spin->text(QAccessible::Value), text);
     QCOMPARE(spin->text(QAccessible::Name), w.settingWidget(name.toStdString())->accessibleName());
+    // Its text as a plain spin box gives it, for a screen reader to read as the user types.
+    QAccessibleTextInterface* t = spin->textInterface();
+    QVERIFY(t);
+    QCOMPARE(t->characterCount(), int(text.size()));
+    QCOMPARE(t->text(0, t->characterCount()), text);
+    QVERIFY(spin->editableTextInterface());
+}
+
+// Text put in over the editable-text interface passes the typing filter as typed text does.
+void TestFieldEditing::spinFieldScreenReaderEditsText() {
+    Window win("spinCas");
+    QAccessibleInterface* spin = QAccessible::queryAccessibleInterface(win.field("spinCas"));
+    QAccessibleEditableTextInterface* e = spin->editableTextInterface();
+    QVERIFY(e);
+    e->replaceText(0, spin->textInterface()->characterCount(), QStringLiteral("12"));
+    QCOMPARE(win.model("spinCas"), QStringLiteral("12"));
 }
 
 void TestFieldEditing::spinFieldScreenReaderSetsValue() {

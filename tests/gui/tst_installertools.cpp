@@ -10,6 +10,7 @@
 #include "files/SaveFile.h"
 #include "sim/DemoPort.h"
 #include "support/AnsweringDialogs.h"
+#include "support/ModalKeys.h"
 #include "support/ProgrammerWindow.h"
 
 #include <QApplication>
@@ -76,6 +77,8 @@ private slots:
     void badImportChangesNothing();
     void compareLeavesTheFormAlone();
     void takeTheDialersValues();
+    void enterOrEscapeInCompareTakesNothing_data();
+    void enterOrEscapeInCompareTakesNothing();
     void printToPdf();
 };
 
@@ -219,6 +222,32 @@ void TestInstallerTools::takeTheDialersValues() {
     QCOMPARE(s.text("memoSMSZAP1"), std::string("ON"));
     QVERIFY(s.isChecked("rbVST1_2") && !s.isChecked("rbVST1_1"));
     QCOMPARE(s.text("MemoDTMFZAP1"), std::string("77"));
+}
+
+void TestInstallerTools::enterOrEscapeInCompareTakesNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+// The real compare box, no double: Enter and Escape close it and take nothing.
+void TestInstallerTools::enterOrEscapeInCompareTakesNothing() {
+    QFETCH(int, key);
+    Programmer p;
+    Settings& s = p.window.settings();
+    s.setText("spinCas", "7");
+    {
+        AnsweringBoxes quiet; // no question before the send
+        quiet.otherwise = &AnsweringBoxes::goOn;
+        p.window.btnOdoslatClick();
+    }
+    QCOMPARE(p.window.fOdoslat->outcome(), std::optional(TransferOutcome::Completed));
+    s.setText("spinCas", "9");
+    QString title;
+    std::unique_ptr<QTimer> press(pressInNextModal(Qt::Key(key), &title, {"fOdoslat", "fNacitat"}));
+    p.tools().compareWithDialer();
+    QCOMPARE(title, QStringLiteral("Compare with dialer"));
+    QCOMPARE(s.text("spinCas"), std::string("9"));
 }
 
 void TestInstallerTools::printToPdf() {

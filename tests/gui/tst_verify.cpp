@@ -12,6 +12,7 @@
 #include "link/PortList.h"
 #include "sim/DemoPort.h"
 #include "support/AnsweringDialogs.h"
+#include "support/ModalKeys.h"
 #include "support/ProgrammerWindow.h"
 
 #include <QCheckBox>
@@ -88,6 +89,8 @@ private slots:
     void openBackup();
     void checksBeforeSend_data();
     void checksBeforeSend();
+    void enterOrEscapeAtTheWarningSendsNothing_data();
+    void enterOrEscapeAtTheWarningSendsNothing();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -303,6 +306,28 @@ void TestVerify::checksBeforeSend() {
         QVERIFY(field->isVisible()); // its tab brought forward
         QCOMPARE(QApplication::focusWidget(), field);
     }
+}
+
+void TestVerify::enterOrEscapeAtTheWarningSendsNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+// The real box, no double: Enter and Escape take Cancel, not "Send anyway".
+void TestVerify::enterOrEscapeAtTheWarningSendsNothing() {
+    QFETCH(int, key);
+    Programmer p;
+    p.window.chkVerify->setChecked(false);
+    cleanForm(p.window.settings());
+    p.window.settings().setText("editPOV1_2", "0900123"); // the same number twice: a warning
+    const int handshakes = DemoPort::sharedDialer().handshakesSent();
+    QString title;
+    std::unique_ptr<QTimer> press(pressInNextModal(Qt::Key(key), &title, {"fOdoslat", "fNacitat"}));
+    p.press(p.window.btnOdoslat);
+    QCOMPARE(title, QStringLiteral("Programmer for Tarnel"));
+    QCOMPARE(DemoPort::sharedDialer().handshakesSent(), handshakes);
+    QCOMPARE(p.window.fOdoslat->outcome(), std::nullopt);
 }
 
 QTEST_MAIN(TestVerify)
