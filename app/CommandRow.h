@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's command row under the settings: "Port:" and the port list, the installer's
 // "More..." tools and "Open backup...", the five command buttons of one size, and "Verify after
 // sending". One line where the window is wide enough, else two (the buttons under the port), so

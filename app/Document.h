@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's document: the file the form comes from, the window's title with its
 // unsaved-changes mark, the snapshot of the form as that file holds it, and the one door through
 // which the form is replaced (Open, a drop, the start-up file, a recent file, Read, Compare's "Take

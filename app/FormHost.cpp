@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/FormHost.h"
 
 #include "app/NumberEdit.h"
@@ -213,7 +214,7 @@ void FormHost::buildSettings() {
         QWidget* w = nullptr;
         switch (s.kind) {
         case SettingKind::NumberEntry: {
-            auto* edit = new NumberEdit(s.maxLength, &onlyNumbers, page);
+            auto* edit = new NumberEdit(s.maxLength, keyFilter(s.chars), page);
             connect(edit, &NumberEdit::edited, this, [this, i](const QString& text) { userEdited(i, text); });
             edit->setFixedWidth(entryWidth);
             w = edit;
@@ -221,8 +222,7 @@ void FormHost::buildSettings() {
         }
         case SettingKind::TextEntry:
         case SettingKind::CodeEntry: {
-            auto* memo =
-                new TextMemo(s.maxLength, s.kind == SettingKind::TextEntry ? &onlyText : &onlyNumbers, page);
+            auto* memo = new TextMemo(s.maxLength, keyFilter(s.chars), page);
             connect(memo, &TextMemo::edited, this, [this, i](const QString& text) { userEdited(i, text); });
             memo->setFixedWidth(entryWidth);
             const int lines = std::max(1, s.textLines);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's tools for the installer's day, behind a "More..." menu at the end of the
 // command row: the number lists to and from a CSV file, comparing with the dialer, the printed
 // sheet; and several numbers pasted into a number entry at once.

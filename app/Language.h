@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's language: Qt's translation of its own texts (dialog buttons, file dialogs) and the
 // program's translation, both chosen for the user's locale; English needs neither.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every message box, question and one-line prompt the programmer shows goes through one interface:
 // the window describes the box (text, buttons, which answer Enter and Escape give), and the boxes in
 // use answer it. The real ones show it on screen; a test installs a double that answers instead.

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SpinField.h"
 
 #include "app/TypedKey.h"
 #include "files/DisplayText.h"
+#include "form/KeyFilters.h"
 #include "form/SpinText.h"
 #include "form/WholeNumber.h"
 
@@ -26,10 +28,6 @@ namespace {
 std::function<void()>& beepHook() {
     static std::function<void()> hook;
     return hook;
-}
-
-unsigned char onlyDigits(unsigned char key) {
-    return key >= '0' && key <= '9' ? key : 0;
 }
 
 #if QT_CONFIG(accessibility)

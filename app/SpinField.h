@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A spin field that keeps its text: the arrows and the Up and Down keys step within 0 ... maximum,
 // leaving the field clamps a number above the maximum, and any typed or pasted character other
 // than a digit (Enter included) is dropped with a beep. A file may put "999" or a word here; it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TfHlavny.h"
 
 #include "app/CommandRow.h"
@@ -239,6 +240,10 @@ void TfHlavny::buildTabOrder() {
     std::vector<QWidget*> chain = m_form->tabChain();
     for (QWidget* w : m_row->tabChain())
         chain.push_back(w);
+    // Only the controls that take the focus are linked: setTabOrder leaves a hidden control (no
+    // focus) where it is, so a link to or from one is no link at all, and the controls after it
+    // fell back to the order they were made in.
+    std::erase_if(chain, [](QWidget* w) { return w->focusPolicy() == Qt::NoFocus; });
     for (std::size_t i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }

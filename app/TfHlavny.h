@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window fHlavny: the settings form (FormHost) above the command row (CommandRow), the
 // document (the current file, the title, the unsaved-changes question), the link to the dialer and
 // the command handlers. Every setting control's objectName is the setting's name; typing goes into

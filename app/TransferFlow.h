@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Send and Read do around their transfers in the window: the checks before a write, the backup
 // of what was sent or read, the verify that reads the dialer back after a write, a read that enters
 // the form only once it is complete, "Read again" and "Save trace..." after a failure, and

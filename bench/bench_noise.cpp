@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes under line noise: RUNS writes of random forms into the simulated dialer (in-process, paced
 // at BAUD, 9600 by default) with a stray byte in front of every 20th echo and every answer in
 // pieces, through the real link session, transfer machine and the command line's host. Prints how

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the Release configuration into build-bench/, runs every benchmark
 # and measures as whole commands `tarnel show` and `tarnel image` of a full configuration and the
 # programmer's start-up to its first shown window under Xvfb. Prints tables of figures.
@@ -14,7 +15,7 @@ build="$root/build-bench"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNEL_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target bench_files bench_inidocument bench_window bench_transfer bench_installer \
-    tarnel tarnel-programmer >/dev/null
+    bench_startup tarnel tarnel-sheet tarnel-programmer >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -115,6 +116,11 @@ read -r median minimum <<<"$(time_command "$tarnel" show "$full")"
 row "tarnel show FULL.tnl" "$median" "$minimum" "$(peak_mib "$tarnel" show "$full")"
 read -r median minimum <<<"$(time_command "$tarnel" image "$full")"
 row "tarnel image FULL.tnl" "$median" "$minimum" "$(peak_mib "$tarnel" image "$full")"
+
+echo
+echo "== The command-line tool against the least Qt programs (bench_startup, $((runs * 2)) runs each, in turn)"
+"$build/bench/bench_startup" "$((runs * 2))" "$tarnel" "$full"
+
 TARNEL_EXIT_AFTER_SHOW=1 timeout 60 "$programmer" >/dev/null 2>&1 || true # warm the font and shader caches once
 read -r median minimum <<<"$(startup)"
 row "programmer start-up to the first shown window" "$median" "$minimum" \

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel batch: a station that programs unit after unit of one site, each from a template with the
 // unit's own settings, on every port that has a dialer, verifying each by reading it back.
 #include "cli/CliCommand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way the tarnel tool talks to a dialer, for write, read, verify, diff and batch alike: the
 // port opened under its name before each transfer, the wait for the handshake, the progress, the
 // backups and the serial trace. Reading into a form of its own is the one read every command uses.

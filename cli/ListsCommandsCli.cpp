@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel lists export and import: the window's "Export lists..." and "Import lists..." for scripts.
 #include "cli/CliCommand.h"
 #include "cli/CliFiles.h"
@@ -24,7 +25,7 @@ int runLists(const CliCommand& command, const CliArgs& args) {
         Settings settings;
         if (const auto failure = cliOpen(files[1], settings))
             return cliFailure(*failure);
-        if (const auto failure = SaveFile::write(cliPath(output), listsCsvText(settings)))
+        if (const auto failure = cliWriteOutput(output, listsCsvText(settings)))
             return cliFailure(*failure);
         return ExitOk;
     }
@@ -42,9 +43,10 @@ int runLists(const CliCommand& command, const CliArgs& args) {
                               " bad rows; nothing was changed");
         }
         Settings settings;
-        cliOpenOrNew(files[1], settings);
+        if (const auto failure = cliOpenOrNew(files[1], settings))
+            return cliFailure(*failure);
         applyListsCsv(import, settings);
-        if (const auto failure = saveSettingsFile(cliPath(output.empty() ? files[1] : output), settings))
+        if (const auto failure = cliSave(output.empty() ? files[1] : output, settings))
             return cliFailure(*failure);
         return ExitOk;
     }
@@ -68,7 +70,8 @@ const CliCommand listsCommand{
         "quoted or =\"...\"): each list it names is replaced by its rows, position 1 on, as typing them "
         "would;\n"
         "other lists stay. Every bad row is printed with its line number and nothing is changed unless the\n"
-        "whole file is valid (exit status 1). Saved to OUT.tnl when given, else back to FILE.tnl.\n",
+        "whole file is valid (exit status 1). Saved to OUT.tnl when given, else back to FILE.tnl.\n\n"
+        "'-' as LISTS.csv (or FILE.tnl) reads standard input; -o - writes to standard output.\n",
     .options =
         {
             OutputOption,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups of what went to and came from the dialer: every completed read and every configuration
 // sent is kept as a .tnl file in the user's data folder, with the serial traces beside them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/ConfigSheet.h"
 
 #include "files/DisplayText.h"
@@ -256,8 +257,8 @@ int paintConfigSheet(QPagedPaintDevice& device, const Settings& settings, const 
     return pages;
 }
 
-std::optional<std::string> writeConfigSheetPdf(const QString& path, const Settings& settings,
-                                               const SheetHeader& header, int* pages) {
+std::optional<std::string> configSheetPdf(const Settings& settings, const SheetHeader& header,
+                                          std::string& pdf, int* pages) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     int count = 0;
@@ -271,9 +272,17 @@ std::optional<std::string> writeConfigSheetPdf(const QString& path, const Settin
     if (pages)
         *pages = count;
     if (count == 0)
+        return std::string("The configuration sheet could not be painted.");
+    pdf.assign(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size()));
+    return std::nullopt;
+}
+
+std::optional<std::string> writeConfigSheetPdf(const QString& path, const Settings& settings,
+                                               const SheetHeader& header, int* pages) {
+    std::string pdf;
+    if (configSheetPdf(settings, header, pdf, pages))
         return SaveFile::failureMessage(path);
-    return SaveFile::write(
-        path, std::string_view(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size())));
+    return SaveFile::write(path, pdf);
 }
 
 } // namespace tarnel

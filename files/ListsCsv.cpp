@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/ListsCsv.h"
+
+#include "form/KeyFilters.h"
 
 #include <algorithm>
 #include <map>
@@ -225,7 +228,6 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
         int line;
     };
     std::map<ListId, std::map<int, Entry>> lists;
-    const int maxLength = Settings::info(numberEntryIndex(ListId::POV1, 1)).maxLength;
     for (std::size_t r = first + 1; r < records.size(); ++r) {
         const CsvRecord& record = records[r];
         if (isEmptyCsvRecord(record))
@@ -247,15 +249,17 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
                                      std::to_string(list->length) + " (" + std::string(list->prefix) + ")");
             continue;
         }
+        // The entry's own rules: its characters and its typing limit.
+        const SettingInfo& entry = Settings::info(numberEntryIndex(list->id, position));
         const std::string number = csvFieldText(field(numberColumn));
-        if (!std::all_of(number.begin(), number.end(),
-                         [](char c) { return (c >= '0' && c <= '9') || c == '+'; })) {
-            problem(record.line, "number '" + number + "' holds characters other than digits and '+'");
+        if (firstForeignByte(entry.chars, number) != std::string::npos) {
+            problem(record.line, "number '" + number + "' holds characters other than " +
+                                     std::string(classWords(entry.chars)));
             continue;
         }
-        if (static_cast<int>(number.size()) > maxLength) {
-            problem(record.line,
-                    "number '" + number + "' is longer than " + std::to_string(maxLength) + " characters");
+        if (static_cast<int>(number.size()) > entry.maxLength) {
+            problem(record.line, "number '" + number + "' is longer than " + std::to_string(entry.maxLength) +
+                                     " characters");
             continue;
         }
         auto& entries = lists[list->id];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number lists as a CSV file a spreadsheet opens and writes: one row a filled entry (columns
 // list, position, number), read back with every bad row reported and nothing changed unless all is valid.
 #pragma once

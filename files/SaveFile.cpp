@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/SaveFile.h"
 
 #include <QFile>
@@ -6,6 +7,10 @@
 
 #include <algorithm>
 #include <utility>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 
 namespace tarnel {
 
@@ -31,6 +36,27 @@ bool writeAll(QSaveFile& file, const char* data, qint64 size) {
     return true;
 }
 
+// A pipe or a device takes the bytes as they come; there is nothing to rename, and nothing to
+// replace. Opening a FIFO waits for its reader, as any writer does.
+std::optional<std::string> writeThrough(const QString& path, std::string_view bytes) {
+    QFile file(path);
+    if (failAt(SaveFile::Stage::Open) || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return SaveFile::failureMessage(path) + ": " + file.errorString().toLocal8Bit().toStdString();
+    const char* data = bytes.data();
+    auto size = static_cast<qint64>(bytes.size());
+    while (size > 0) {
+        const qint64 n = file.write(data, size);
+        if (n <= 0)
+            return SaveFile::failureMessage(path) + ": " + file.errorString().toLocal8Bit().toStdString();
+        data += n;
+        size -= n;
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return SaveFile::failureMessage(path) + ": " + file.errorString().toLocal8Bit().toStdString();
+    return std::nullopt;
+}
+
 } // namespace
 
 void SaveFile::setHook(Hook h) {
@@ -41,7 +67,36 @@ std::string SaveFile::failureMessage(const QString& path) {
     return "Unable to write to " + path.toLocal8Bit().toStdString();
 }
 
+SaveFile::Target SaveFile::target(const QString& path) {
+#if defined(_WIN32)
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return Target::File;
+    return info.isDir() ? Target::Folder : Target::Stream; // NUL, CON
+#else
+    // stat follows links: /dev/stdout is what standard output is (a pipe, a terminal or a file).
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return Target::File; // not there (or not reachable): the atomic save says why it fails
+    if (S_ISREG(st.st_mode))
+        return Target::File;
+    if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode))
+        return Target::Stream;
+    return S_ISDIR(st.st_mode) ? Target::Folder : Target::Other;
+#endif
+}
+
 std::optional<std::string> SaveFile::write(const QString& path, std::string_view bytes) {
+    switch (target(path)) {
+    case Target::File:
+        break;
+    case Target::Stream:
+        return writeThrough(path, bytes);
+    case Target::Folder:
+        return failureMessage(path) + ": it is a folder";
+    case Target::Other:
+        return failureMessage(path) + ": it is not a file, a pipe or a character device";
+    }
     QSaveFile file(path);
     if (failAt(Stage::Open) || !file.open(QIODevice::WriteOnly))
         return failureMessage(path);

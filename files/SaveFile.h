@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a whole file atomically, so a failed save leaves the old file as it was, and reading one
 // with a bound, so a huge file, a directory or a device cannot hang or exhaust the program.
 #pragma once
@@ -18,9 +19,17 @@ public:
     // write puts the first half of the text into the temporary file first).
     using Hook = std::function<bool(Stage stage)>;
 
-    // Writes the bytes to a temporary file beside path and renames it over path. On any failure the
-    // message "Unable to write to <path>", and path is left as it was.
+    // The one way a whole output is written (saves, exports, -o). A regular file, or a path that
+    // is not there yet, gets the bytes in a temporary file beside it that is renamed over it once
+    // complete: on any failure the message "Unable to write to <path>", and path is left as it was.
+    // A FIFO or a character device (a pipe, a terminal, /dev/null) is written straight through, as
+    // a shell's redirection would: never replaced by a file. A folder or anything else (a socket, a
+    // block device) is refused with a message that says what is there.
     static std::optional<std::string> write(const QString& path, std::string_view bytes);
+
+    // What is at path, as write sees it.
+    enum class Target { File, Stream, Folder, Other };
+    static Target target(const QString& path);
 
     static void setHook(Hook hook);
 

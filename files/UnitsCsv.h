@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The units file of a batch station: one row a dialer to program, a `unit` column naming it and one
 // column per setting the unit has of its own (headed by the file key), over a template configuration.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows-1250, the dialer's code page: the one table between its single bytes and Unicode, used
 // by the window's text conversion and by the command line's.
 #pragma once

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/WriteChecks.h"
 
+#include "form/KeyFilters.h"
 #include "image/ConfigImage.h"
+#include "image/ImageBuilder.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace tarnel {
 
@@ -13,21 +15,10 @@ const std::string& label(int index) {
     return Settings::info(index).accessibleName;
 }
 
-std::string firstOddByte(const std::string& text, bool number) {
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        const bool fine =
-            number ? (b >= '0' && b <= '9') || b == '+' : (b >= 32 && b <= 127) || b == '\r' || b == '\n';
-        if (!fine) {
-            char out[48];
-            if (b >= 32 && b < 127)
-                std::snprintf(out, sizeof out, "'%c'", c);
-            else
-                std::snprintf(out, sizeof out, "byte 0x%02X", unsigned{b});
-            return out;
-        }
-    }
-    return {};
+// The first byte the setting's character class does not hold, as a message names it; "" when none.
+std::string firstOddByte(const SettingInfo& info, const std::string& text) {
+    const std::size_t at = firstForeignByte(info.chars, text);
+    return at == std::string::npos ? std::string() : byteWords(static_cast<unsigned char>(text[at]));
 }
 
 void checkNumbers(const Settings& settings, std::vector<WriteCheck>& out) {
@@ -35,11 +26,8 @@ void checkNumbers(const Settings& settings, std::vector<WriteCheck>& out) {
         for (int k = 1; k <= list.length; ++k) {
             const int index = numberEntryIndex(list.id, k);
             const std::string& text = settings.text(index);
-            if (text.size() > static_cast<std::size_t>(NumberLimit)) {
-                out.push_back({WriteCheck::Severity::Error, index,
-                               Settings::info(index).name + " holds a number of " +
-                                   std::to_string(text.size()) + " characters; the dialer holds at most " +
-                                   std::to_string(NumberLimit) + "."});
+            if (auto refusal = overlongRefusal(settings, index)) {
+                out.push_back({WriteCheck::Severity::Error, index, std::move(*refusal)});
                 continue;
             }
             if (text.empty())
@@ -52,10 +40,11 @@ void checkNumbers(const Settings& settings, std::vector<WriteCheck>& out) {
                     break;
                 }
             }
-            const std::string odd = firstOddByte(text, true);
+            const std::string odd = firstOddByte(Settings::info(index), text);
             if (!odd.empty())
                 out.push_back({WriteCheck::Severity::Warning, index,
-                               "holds " + odd + "; a number is digits and '+' only"});
+                               "holds " + odd + "; a number is " +
+                                   std::string(classWords(Settings::info(index).chars)) + " only"});
         }
     }
 }
@@ -72,26 +61,19 @@ void checkTexts(const Settings& settings, std::vector<WriteCheck>& out) {
         if (area.kind != AreaKind::Text)
             continue;
         const int index = Settings::require(area.setting);
+        const SettingInfo& info = Settings::info(index);
         const std::string& text = settings.text(index);
-        if (text.size() > static_cast<std::size_t>(TextLimit)) {
-            out.push_back({WriteCheck::Severity::Error, index,
-                           std::string(area.setting) + " holds a text of " + std::to_string(text.size()) +
-                               " characters; the dialer holds at most " + std::to_string(TextLimit) + "."});
+        if (auto refusal = overlongRefusal(settings, index)) {
+            out.push_back({WriteCheck::Severity::Error, index, std::move(*refusal)});
             continue;
         }
         if (text.empty())
             continue;
         // The texts an input sends (on and off) go to that input's SMS numbers.
-        const std::string_view name = area.setting;
-        const bool sent =
-            name == "memoSMSV1" || name == "memoSMSV2" || name == "memoSMSNV1" || name == "memoSMSNV2";
-        if (sent) {
-            const ListId list = name.back() == '1' ? ListId::TCV1 : ListId::TCV2;
-            if (listEmpty(settings, list))
-                out.push_back({WriteCheck::Severity::Warning, index,
-                               "no SMS number is set for this input, so the dialer never sends this text"});
-        }
-        const std::string odd = firstOddByte(text, false);
+        if (info.recipients != ListId::None && listEmpty(settings, info.recipients))
+            out.push_back({WriteCheck::Severity::Warning, index,
+                           "no SMS number is set for this input, so the dialer never sends this text"});
+        const std::string odd = firstOddByte(info, text);
         if (!odd.empty())
             out.push_back({WriteCheck::Severity::Warning, index,
                            "holds " + odd + ", which the field's typing would not let through"});

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks of a form before it is written into the dialer: what would be refused (errors, which block
 // the write) and what the dialer would store but not use as meant (warnings, which the user may
 // send anyway). The window marks the field each one names; the command line prints the lines.

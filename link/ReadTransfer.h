@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read transfer: poll the dialer with 0x60 every 250 ms until it answers the handshake,
 // acknowledge it, then take its 256 frames of 18 bytes, each applied to the settings by the frame
 // applier and acknowledged with 0x1F (`ACK`). 257 acknowledgements end it.

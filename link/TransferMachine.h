@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the write and the read transfer have in common: the dialog's life (FormShow, the poll tick,
 // FormHide, Cancel), the silence time-out, and how a transfer ends. Fed ticks and received bytes;
 // it never waits on the port itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The write transfer: poll the dialer with 0xAA every 500 ms until it answers the handshake, then
 // send the 251 blocks of ConfigBlocks one by one as 18-byte frames, each confirmed by its echo.
 //

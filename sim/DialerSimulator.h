@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialer's side of the programming cable, as a machine: fed the bytes the programmer sends, it
 // answers as the dialer does (write and read protocols, its 4096-byte memory), with switchable faults.
 #pragma once

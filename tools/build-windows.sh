@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build, cross-compiled here with Debian's MinGW-w64: Qt for Windows (Debian's own
 # qt6-base sources with Debian's patches, built once into a cache and reused), then the project (both
 # programs and every test that runs on Windows), staged with everything it needs beside it, and the
@@ -129,10 +130,11 @@ echo "   Qt for Windows: $(du -sh "$qt_prefix" | cut -f1)"
 ((qt_only)) && exit 0
 
 step "project: configure ($build)"
+mkdir -p "$build"
 export TARNEL_WINDOWS_QT=$qt_prefix
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$qt_prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DTARNEL_WERROR=ON >"$build.configure.log" 2>&1 || { tail -30 "$build.configure.log"; exit 1; }
+    -DTARNEL_WERROR=ON >"$build/configure.log" 2>&1 || { tail -30 "$build/configure.log"; exit 1; }
 done_step
 
 step "project: build ($jobs jobs)"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated dialer: both protocols, its memory and file, line pacing, and every fault.
 #include "sim/DialerSimulator.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the configuration image from the settings: every area's layout, the hour and spin
 // conversions, the refusal of texts the dialer cannot hold, and what a stopped build leaves.
 #include "image/ImageBuilder.h"

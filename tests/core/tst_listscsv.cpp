@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number lists as CSV and pasted into an entry: what a spreadsheet gets, what comes back, every
 // bad row reported with its line, and the form left alone until the whole file is valid.
 #include "files/ListsCsv.h"

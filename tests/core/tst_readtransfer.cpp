@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read transfer machine fed byte sequences and ticks: the handshake, frames whole and in
 // pieces, the 257 acknowledgements, Cancel, "Writing not complete!", and how a stuck transfer ends;
 // and a configuration written by the write machine comes back through the read machine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial trace: every byte each way, timed from the first byte, marked with what it was, as the
 // link session records a write and a read.
 #include "link/LinkSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch station's units file: the overrides each unit gets over the template, and every problem
 // of the file reported with its line before anything is programmed.
 #include "files/UnitsCsv.h"

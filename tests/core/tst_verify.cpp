@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Verify after a write: the memory a completed write leaves is what the simulated dialer stores,
 // reading it back gives no difference, and a cell stored wrong is caught and named.
 #include "image/ImageBuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks before a write: which forms give which errors and warnings, on which setting, in what words.
 #include "image/ImageBuilder.h"
 #include "image/WriteChecks.h"

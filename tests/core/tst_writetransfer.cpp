@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The write transfer machine fed byte sequences and ticks: the handshake, the echoes and resends,
 // the whole transfer, Cancel, "Writing not complete!", and how a stuck transfer ends.
 #include "link/LinkSession.h"

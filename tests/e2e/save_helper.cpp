@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A separate process that saves the largest form over a configuration file, for the crash-safety
 // tests: it can stop inside the save (to be killed there), run as another user, or run with a
 // limit on the size of the files it writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backups of every read and every configuration sent, and the serial traces beside them: names,
 // contents, pruning after a year, the newest ten traces, and a failure that is only reported.
 #include "files/Backups.h"

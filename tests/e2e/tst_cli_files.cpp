@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel show, edit and image, run as the built executable: output, files and exit status.
+#include "files/ConfigFile.h"
+#include "support/FileFormat.h"
 #include "support/ToolProcess.h"
 
 #include <QtTest>
 
 #include <ctime>
 
+using namespace tarnel;
 using namespace tarnel::test;
 
 namespace {
@@ -108,9 +112,16 @@ void TestCliFiles::show() {
     QCOMPARE(r.exitCode, 0); // the texts as the file holds them
     QCOMPARE(r.err, QByteArray());
     const QList<QByteArray> lines = r.out.split('\n');
-    QCOMPARE(lines.size(), 206); // 205 settings and the end of the last line
+    QCOMPARE(lines.size(), Settings::count() + 1); // every setting and the end of the last line
+    // In the order of the file's keys.
+    int at = 0;
+    for (const ConfigFileSection& section : configFileSections())
+        for (int index : section.keys) {
+            const QByteArray key = QByteArray::fromStdString(Settings::info(index).name) + "=";
+            QVERIFY2(lines[at++].startsWith(key), key);
+        }
     QCOMPARE(lines.first(), QByteArray("editTCV1_1=+421905111222"));
-    QCOMPARE(lines[204], QByteArray("rbVST2_2=0"));
+    QCOMPARE(shownValue(r.out, "rbVST2_2"), QByteArray("0"));
     QCOMPARE(shownValue(r.out, "spinCas"), QByteArray("12"));
     QCOMPARE(shownValue(r.out, "memoSMSNV1"), QByteArray("Quoted by hand"));
     QCOMPARE(shownValue(r.out, "rbVST1_2"), QByteArray("1"));
@@ -133,7 +144,7 @@ void TestCliFiles::edit() {
         .replace("memoSMSNV1=\"Quoted by hand\"\r\n", "memoSMSNV1=\r\n")
         .replace("  SPINCAS = 12 \r\n", "  SPINCAS =7\r\n")
         .replace("rbVST1_1=0\r\nrbVST1_2=1\r\n", "rbVST1_1=1\r\nrbVST1_2=0\r\n");
-    QCOMPARE(readAll(p), expected);
+    QCOMPARE(readAll(p), withLaterSettings(expected));
 
     const ProcessRun s = runTarnel({"show", p});
     QCOMPARE(shownValue(s.out, "spinCas"), QByteArray("7"));
@@ -151,7 +162,7 @@ void TestCliFiles::editOutput() {
     QCOMPARE(r.exitCode, 0);
     QVERIFY(!QFileInfo::exists(path("none.tnl")));
     const QByteArray made = readAll(path("new.tnl"));
-    QCOMPARE(made.count("\r\n"), 223);
+    QCOMPARE(made.count("\r\n"), newFileLines());
     QVERIFY(made.contains("[POV]\r\neditPOV1_1=0905\r\neditPOV1_2=\r\n"));
     QVERIFY(made.contains("[CAS]\r\nspinCas=\r\n")); // a missing file opens as an empty form
 

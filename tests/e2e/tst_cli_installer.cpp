@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installer's commands of the tarnel tool in child processes: lists export and import, diff of
 // two files and of a file and the dialer, and the batch station over simulated dialers on
 // pseudo-terminals (two ports at once, a dialer replaced, Ctrl+C, a failing dialer).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel write and read against tarnel sim in another process, over the pseudo-terminal the
 // simulator made: configurations come back whole, the frames are the image's, every simulator fault
 // either recovers or ends with status 1 and a message saying where, and a silent port gives up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel write --verify, tarnel verify, the backups the link commands keep, --trace and the checks
 // before a write, against tarnel sim in another process over its pseudo-terminal.
 #include "files/FileCommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving is crash-safe: a save killed after its whole new text was written, and saves that the
 // system refuses (a read-only file or folder, a limit on the size of written files), leave the old
 // file byte for byte. The saves run in a helper process (save_helper), so the test can kill one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI reader fed any bytes: no crash, no undefined behaviour, memory bounded by the input (the
 // fuzzer's memory limit), and what it read survives being written out and read again. Writing every
 // key back with the value it reads leaves the file byte for byte as it was.

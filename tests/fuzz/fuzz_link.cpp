@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The receive front end with both transfer machines, fed an arbitrary interleaving of byte chunks,
 // poll ticks, silence and quiet ticks, Cancel, hiding and port failures, in either mode. What must hold:
 // RxText never above 20 bytes, at most one acknowledgement per receive event, and nothing written

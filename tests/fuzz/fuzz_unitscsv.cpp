@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch station's units reader fed any bytes: no crash, no undefined behaviour; a file with
 // problems yields no unit, and every unit of a valid file has a name and applies to a form.
 #include "files/UnitsCsv.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field widgets at their edge to the form model: every way the shown text changes reaches the
 // model and the model holds what the field shows; a text keeps every byte the user did not change;
 // pastes and drops are filtered and cut like typing; the editing keys work in the SMS texts; a spin

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's Save and Open commands, through the pre-answered file dialogs and the message seam.
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
 #include "app/TfHlavny.h"
+#include "files/ConfigFile.h"
 #include "files/SaveFile.h"
 #include "support/AnsweringDialogs.h"
 #include "support/ToolProcess.h"
@@ -157,7 +159,8 @@ void TestFileOpenSave::failedSave() {
     m_files->names.push_back(path(name));
     w.btnUlozitClick();
     QCOMPARE(m_boxes->shown.size(), std::size_t(1));
-    QCOMPARE(m_boxes->shown[0].text, "Unable to write to " + path(name));
+    QCOMPARE(m_boxes->shown[0].text,
+             "Unable to write to " + path(name) + (name == "dir" ? ": it is a folder" : ""));
     QCOMPARE(m_boxes->shown[0].icon, QMessageBox::Critical);
     QCOMPARE(m_boxes->shown[0].caption, applicationTitle());
     QCOMPARE(readAll(path("a.tnl")), old);
@@ -186,9 +189,10 @@ void TestFileOpenSave::openMissingFile() {
     m_files->names.push_back(path("none.tnl"));
     w.btnOtvoritClick();
     QVERIFY(m_boxes->messageTexts().isEmpty());
+    // Every key missing: as a file of the first format without them reads.
     for (int i = 0; i < Settings::count(); ++i) {
-        QVERIFY(w.settings().text(i).empty());
-        QVERIFY(!w.settings().isChecked(i));
+        QCOMPARE(w.settings().text(i), missingKeyText(Settings::info(i)));
+        QCOMPARE(w.settings().isChecked(i), missingKeyChecked(Settings::info(i)));
     }
     QCOMPARE(textOf(w.settingWidget("spinCas")), QString());
     QVERIFY(!qobject_cast<QRadioButton*>(w.settingWidget("rbVST1_1"))->isChecked());

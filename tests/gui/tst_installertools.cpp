@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's installer tools, offscreen: several numbers pasted into an entry, the lists exported
 // and imported through the "More..." menu, comparing with the demo dialer without touching the
 // form, taking the dialer's values, and the sheet.

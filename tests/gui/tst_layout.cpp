@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's layout in the user's font: under several families and sizes every page shows
 // its controls side by side without overlap, every caption has the room its text needs, every
 // control lies on its page, and the window opens at a size that fits a small laptop screen.

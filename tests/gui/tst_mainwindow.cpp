@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the user meets it: initial states, typing, tooltips, focus order, spin keys,
 // Clear, the radio pairs and the hidden settings, offscreen.
 #include "app/PageControl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's port list: read again when it opens (a pseudo-terminal plugged in while the
 // window runs appears), entries that describe their port but open and store the bare name, the
 // USB adapter preferred at a first start, "Other..." for a typed path, the in-use message, a width

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files around the main window: the file named at start-up, the recent files kept between runs and
 // offered from the Open button's right-click menu (a missing one greyed), offscreen.
 #include "app/TfHlavny.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Send and Read from the main window as a user does them: the buttons, the modal progress dialogs,
 // the demo dialer at the end of the port list (without line pacing here), the port choice and
 // where it is remembered, and every way a transfer refuses to start or ends early.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unsaved work in the main window: the file in the title and the mark while the form differs from
 // it, and the Save / Discard / Cancel question before Close, Open, Read, a drop and Clear replace
 // or leave the form; a transfer cannot be left by closing the window. Offscreen.
@@ -307,7 +308,7 @@ void TestUnsaved::failedSaveStops() {
     m_answers = {Answer::Save};
     m_files->names.push_back(path("folder.tnl"));
     QVERIFY(!w.close());
-    QCOMPARE(m_messages, QStringList{"Unable to write to " + path("folder.tnl")});
+    QCOMPARE(m_messages, QStringList{"Unable to write to " + path("folder.tnl") + ": it is a folder"});
     // A cancelled Save dialog stops too, without a message.
     m_answers = {Answer::Save};
     m_files->names.push_back(QString());

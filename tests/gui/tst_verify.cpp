@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Send with "Verify after sending", the read that enters the form only when complete, "Read again",
 // "Save trace...", "Open backup..." and the checks before Send, in the main window over the demo
 // dialer (unpaced), with the boxes and file choices answered by the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A progress dialog for tests: keeps what the machine showed and which timers run, and hides
 // itself (calling FormHide) when the machine closes it, as the real dialog does.
 #pragma once
