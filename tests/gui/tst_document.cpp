@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's document, offscreen: every way of replacing the form goes through one door that asks
 // the unsaved-changes question and names the form's file in the title; a backup is shown as itself
 // and never saved over the site's file unasked; Save proposes the open file, however it was opened;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on small screens: on a 1366 x 768 screen at 100 % with an 11 point font, at 120 dpi and
 // at 150 %, the window opens within the screen's available area, the command row (Port ... Verify
 // after sending) lies whole inside it below the form's scroll area, and a field that takes the focus

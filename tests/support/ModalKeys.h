@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys pressed in the next modal dialog that opens, as a user presses them in a real message box or
 // dialog (no test double in between): the key goes to the widget the dialog gave the focus.
 // Header-only, for the widget tests (they link Qt Widgets).
