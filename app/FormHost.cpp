@@ -259,7 +259,7 @@ void FormHost::buildSettings() {
             break;
         }
         }
-        w->setObjectName(qs(s.name));
+        w->setObjectName(QString::fromStdString(s.name)); // a name, never translated
         w->setToolTip(qs(s.tooltip()));
         w->setAccessibleName(qs(s.accessibleName));
         m_widgets[static_cast<std::size_t>(i)] = w;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/InstallerTools.h"
 
+#include "app/CoreTexts.h"
 #include "app/Document.h"
 #include "app/FileDialogs.h"
 #include "app/MessageBoxes.h"
@@ -37,17 +38,16 @@ InstallerTools::InstallerTools(TfHlavny& window) : QObject(&window), m_window(wi
     // In the command row, between the port list and the five buttons (the window places it).
     btnMore = new QToolButton(window.comboPort->parentWidget());
     btnMore->setObjectName(QStringLiteral("btnMore"));
-    btnMore->setText(QStringLiteral("&More..."));
-    btnMore->setToolTip(
-        QStringLiteral("Lists to and from a spreadsheet, compare with the dialer, print (Alt+M)"));
+    btnMore->setText(tr("&More..."));
+    btnMore->setToolTip(tr("Lists to and from a spreadsheet, compare with the dialer, print (Alt+M)"));
     btnMore->setPopupMode(QToolButton::InstantPopup);
     menu = new QMenu(btnMore);
-    menu->addAction(QStringLiteral("&Export lists..."), this, &InstallerTools::exportLists);
-    menu->addAction(QStringLiteral("&Import lists..."), this, &InstallerTools::importLists);
+    menu->addAction(tr("&Export lists..."), this, &InstallerTools::exportLists);
+    menu->addAction(tr("&Import lists..."), this, &InstallerTools::importLists);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("&Compare with dialer..."), this, &InstallerTools::compareWithDialer);
+    menu->addAction(tr("&Compare with dialer..."), this, &InstallerTools::compareWithDialer);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("&Print..."), this, &InstallerTools::printSheet);
+    menu->addAction(tr("&Print...") + QStringLiteral("\tCtrl+P"), this, &InstallerTools::printSheet);
     btnMore->setMenu(menu);
 
     for (int i = 0; i < Settings::count(); ++i)
@@ -60,7 +60,7 @@ QString InstallerTools::chooseFile(bool save) {
     FileRequest request;
     request.save = save;
     request.parent = &m_window;
-    request.filters = {QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")};
+    request.filters = {tr("CSV files (*.csv)"), tr("All files (*)")};
     request.suffix = QStringLiteral("csv");
     request.mustExist = !save;
     request.name = m_lastCsv;
@@ -83,15 +83,16 @@ void InstallerTools::importLists() {
     m_lastCsv = name;
     const FileRead file = readFileBounded(name);
     if (file.status != FileRead::Status::Read) {
-        reportError(&m_window, "Unable to read " + name.toStdString());
+        reportError(&m_window, tr("Unable to read %1").arg(name));
         return;
     }
     const ListsCsvImport import = readListsCsv(file.bytes);
     if (!import.problems.empty()) {
-        reportError(&m_window, QStringLiteral("%1 has %2 bad rows; nothing was changed.\n\n")
-                                       .arg(QFileInfo(name).fileName())
-                                       .arg(import.problems.size()) +
-                                   qs(listsCsvReport(import.problems)));
+        reportError(&m_window, tr("%1 has %n bad row(s); nothing was changed.", nullptr,
+                                  static_cast<int>(import.problems.size()))
+                                       .arg(QFileInfo(name).fileName()) +
+                                   QStringLiteral("\n\n") +
+                                   coreText(listsCsvReport(import.problems)).trimmed());
         return;
     }
     m_window.document().replace(Document::Source::Merge, [&]() -> std::optional<QString> {
@@ -104,11 +105,11 @@ void InstallerTools::pasteIntoList(int index, const QString& text) {
     const PasteReport report = pasteNumbers(m_window.settings(), index, fromDisplayText(text));
     if (report.problems.empty())
         return;
-    QString message = QStringLiteral("%1 numbers were put in from entry %2 on. Not put in:\n")
-                          .arg(report.written)
-                          .arg(report.firstItem);
+    QString message = tr("%n number(s) put in from entry %1 on. Not put in:", nullptr, report.written)
+                          .arg(report.firstItem) +
+                      QStringLiteral("\n");
     for (const std::string& p : report.problems)
-        message += QStringLiteral("\n") + toDisplayText(p);
+        message += QStringLiteral("\n") + coreText(toDisplayText(p));
     showMessage(&m_window, QMessageBox::Warning, applicationTitle(), message);
 }
 
@@ -126,15 +127,14 @@ void InstallerTools::compareWithDialer() {
     const auto differences = compareForms(m_window.settings(), dialer, CompareScope::DialerMemory);
     Message m;
     m.parent = &m_window;
-    m.caption = QStringLiteral("Compare with dialer");
-    m.text =
-        differences.empty()
-            ? QStringLiteral("The dialer holds what the form holds.")
-            : QStringLiteral("%1 settings differ between the form and the dialer:").arg(differences.size());
-    m.columns = {QStringLiteral("Setting"), QStringLiteral("In the form"), QStringLiteral("In the dialer")};
+    m.caption = tr("Compare with dialer");
+    m.text = differences.empty() ? tr("The dialer holds what the form holds.")
+                                 : tr("%n setting(s) differ between the form and the dialer:", nullptr,
+                                      static_cast<int>(differences.size()));
+    m.columns = {tr("Setting"), tr("In the form"), tr("In the dialer")};
     for (const SettingDifference& d : differences) {
         const SettingInfo& info = Settings::info(d.index);
-        m.rows.push_back({qs(info.accessibleName), toDisplayText(d.left), toDisplayText(d.right)});
+        m.rows.push_back({settingCaption(d.index), toDisplayText(d.left), toDisplayText(d.right)});
         m.rowTips << qs(info.name); // the file key, as tarnel diff prints it
     }
     m.buttons = {Answer::Close};
@@ -177,11 +177,11 @@ void InstallerTools::printSheet() {
     const SheetHeader header = sheetHeader();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setDocName(QStringLiteral("Tarnel configuration sheet"));
+    printer.setDocName(tr("Tarnel configuration sheet"));
     if (!FileDialogs::current().choosePrinter(&m_window, printer))
         return;
     if (paintConfigSheet(printer, m_window.settings(), header) == 0)
-        reportError(&m_window, std::string("Unable to print the configuration sheet"));
+        reportError(&m_window, tr("Unable to print the configuration sheet"));
 }
 
 } // namespace tarnel

@@ -5,6 +5,7 @@
 #include "app/Document.h"
 #include "app/FormHost.h"
 #include "app/InstallerTools.h"
+#include "app/Language.h"
 #include "app/MessageBoxes.h"
 #include "app/PageControl.h"
 #include "app/PortCombo.h"
@@ -81,6 +82,7 @@ TfHlavny::TfHlavny(QWidget* parent)
         return true;
     }();
     Q_UNUSED(factoryInstalled);
+    installPluralForms();
     setObjectName(QStringLiteral("fHlavny"));
     setWindowTitle(tr("Programmer for Tarnel"));
     setBackground(this, WindowColour);
@@ -140,6 +142,7 @@ TfHlavny::TfHlavny(QWidget* parent)
     parts.blocks = &ConfigBlocks;
     parts.reopen = [this] { return Initialize(); };
     parts.field = [this](int index) { return settingWidget(index); };
+    parts.fileName = [this] { return m_document->isBackup() ? QString() : m_document->currentFile(); };
     m_flow = std::make_unique<TransferFlow>(std::move(parts));
 
     chkVerify->setChecked(TransferFlow::verifyRemembered());

@@ -10,6 +10,7 @@
 #include "image/ConfigImage.h"
 #include "link/LinkSession.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
@@ -27,6 +28,8 @@ class TfNacitat;
 class TfOdoslat;
 
 class TransferFlow {
+    Q_DECLARE_TR_FUNCTIONS(tarnel::TransferFlow)
+
 public:
     struct Parts {
         QWidget* window = nullptr;
@@ -35,6 +38,7 @@ public:
         ConfigImage* blocks = nullptr;
         LinkSession::Reopen reopen;
         std::function<QWidget*(int index)> field; // the control of a setting, to outline and focus
+        std::function<QString()> fileName;        // the file the form comes from (backups carry its name)
     };
     explicit TransferFlow(Parts parts) : m_parts(std::move(parts)) {}
 

@@ -90,7 +90,7 @@ void TestInstallerTools::menuHoldsTheTools() {
     QStringList texts;
     for (QAction* a : more->menu()->actions())
         if (!a->isSeparator())
-            texts << a->text();
+            texts << a->text().section(QLatin1Char('\t'), 0, 0); // without the shortcut
     QCOMPARE(texts,
              (QStringList{"&Export lists...", "&Import lists...", "&Compare with dialer...", "&Print..."}));
     // In the command row beside the port list, clear of it and of the five buttons.
@@ -168,7 +168,7 @@ void TestInstallerTools::badImportChangesNothing() {
     p.tools().importLists();
     QCOMPARE(s.text("editPOV1_1"), std::string("1"));
     QCOMPARE(messages.texts.size(), 1);
-    QVERIFY2(messages.texts[0].contains("1 bad rows; nothing was changed") &&
+    QVERIFY2(messages.texts[0].contains("1 bad row; nothing was changed") &&
                  messages.texts[0].contains("line 3: number 'x'"),
              qPrintable(messages.texts[0]));
 }

@@ -150,7 +150,7 @@ void TestVerify::weakCellIsListed() {
     QCOMPARE(boxes.shown.size(), std::size_t(1));
     QCOMPARE(boxes.shown[0].icon, QMessageBox::Warning);
     QCOMPARE(boxes.shown[0].text,
-             "The dialer does not hold exactly this configuration. These settings differ:\n\n" +
+             "The dialer does not hold exactly this configuration. 1 setting differs:\n\n" +
                  label("editTCV1_1") + ": form \"+421900111222\", dialer \"+42190011122\"");
     QCOMPARE(p.window.settings().text("editTCV1_1"), std::string("+421900111222"));
 }
@@ -231,8 +231,11 @@ void TestVerify::saveTraceAfterAFailedSend() {
     Programmer p;
     cleanForm(p.window.settings());
     p.press(p.window.btnOdoslat);
-    QCOMPARE(boxes.texts(), QStringList{"The dialer answered block 1 of 251 wrongly 21 times in a row."});
+    // After Save trace... the box is there again, until it is closed.
+    const QString failure = "The dialer answered block 1 of 251 wrongly 21 times in a row.";
+    QCOMPARE(boxes.texts(), (QStringList{failure, failure}));
     QCOMPARE(boxes.shown[0].buttons, (std::vector<Answer>{Answer::SaveTrace, Answer::Ok}));
+    QCOMPARE(files.requests[0].suffix, QStringLiteral("trace"));
     QCOMPARE(files.requests.size(), std::size_t(1));
     QVERIFY(files.requests[0].save);
     QCOMPARE(files.requests[0].folder, Backups::folder());
@@ -271,16 +274,17 @@ void TestVerify::checksBeforeSend_data() {
     QTest::addColumn<int>("answer"); // to the warning box
     QTest::addColumn<bool>("sent");
     QTest::addColumn<QString>("box");
-    const QString dup = "warning: " + label("editPOV1_2") + ": the same number as " + label("editPOV1_1");
+    const QString dup =
+        "Warning: " + label("editPOV1_2") + ": the same number as " + label("editPOV1_1") + ".";
     QTest::newRow("warning, Cancel") << "editPOV1_2"
                                      << "0900123" << int(Answer::Cancel) << false << dup;
     QTest::newRow("warning, Send anyway") << "editPOV1_2"
                                           << "0900123" << int(Answer::SendAnyway) << true << dup;
-    QTest::newRow("error")
-        << "editPOV1_2"
-        << "123456789012345" << int(Answer::Ok) << false
-        << "error: editPOV1_2 holds a number of 15 characters; the dialer holds at most 14.\n\n"
-           "Nothing was sent.";
+    QTest::newRow("error") << "editPOV1_2"
+                           << "123456789012345" << int(Answer::Ok) << false
+                           << "Error: " + label("editPOV1_2") +
+                                  ": a number of 15 characters; the dialer holds at most 14.\n\n" +
+                                  "Nothing was sent.";
 }
 
 void TestVerify::checksBeforeSend() {
