@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -72,6 +73,9 @@ class TestCliInstaller : public QObject {
 private slots:
     void listsExportImport();
     void listsImportBadFileChangesNothing();
+    void listsImportWarnsOfASpreadsheet_data();
+    void listsImportWarnsOfASpreadsheet();
+    void listsExportIsUtf8();
     void diffFiles();
     void diffWithDialer();
     void batchTwoPorts();
@@ -139,6 +143,63 @@ void TestCliInstaller::listsImportBadFileChangesNothing() {
     QVERIFY(run.errText().contains("nothing was changed"));
     QCOMPARE(readAll(a), before);
     QCOMPARE(runTool({"lists", "import", a, dir.filePath("missing.csv")}).exitCode, 1);
+}
+
+void TestCliInstaller::listsImportWarnsOfASpreadsheet_data() {
+    QTest::addColumn<bool>("strict");
+    QTest::newRow("warnings") << false;
+    QTest::newRow("--strict") << true;
+}
+
+// A list saved by a spreadsheet as plain numbers lost its + and leading zeros: the import says so
+// for each, and goes on (the user may mean it) unless --strict.
+void TestCliInstaller::listsImportWarnsOfASpreadsheet() {
+    QFETCH(bool, strict);
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.tnl");
+    Settings s;
+    s.setText("editTCV1_1", "+421905123456");
+    s.setText("editTCV1_2", "0042");
+    QVERIFY(!saveSettingsFile(a, s));
+    const QByteArray before = readAll(a);
+    const QString csv = dir.filePath("plain.csv");
+    QVERIFY(writeBytes(csv, "list;position;number\r\neditTCV1_;1;421905123456\r\neditTCV1_;2;42\r\n"));
+    QStringList args{"lists", "import", a, csv};
+    if (strict)
+        args << "--strict";
+    const ProcessRun run = runTool(args);
+    QCOMPARE(run.exitCode, strict ? 1 : 0);
+    const QStringList lines = run.errText().split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == (strict ? 3 : 2), qPrintable(run.errText()));
+    QCOMPARE(lines[0],
+             "tarnel: warning: line 2: editTCV1_ position 1: 421905123456 is the form's +421905123456 "
+             "without its leading + (a spreadsheet that took the number for a value?)");
+    QVERIFY(lines[1].startsWith(
+        "tarnel: warning: line 3: editTCV1_ position 2: 42 is the form's 0042 without its "
+        "leading 00"));
+    Settings after;
+    openSettingsFile(a, after);
+    if (strict) {
+        QCOMPARE(lines[2], "tarnel: " + csv + ": 2 warnings; nothing was changed (--strict)");
+        QCOMPARE(readAll(a), before);
+    } else {
+        QCOMPARE(after.text("editTCV1_1"), std::string("421905123456"));
+    }
+}
+
+// The form's Windows-1250 bytes go into the file as UTF-8, which the file says it is.
+void TestCliInstaller::listsExportIsUtf8() {
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.tnl");
+    QVERIFY(QFile::copy(qEnvironmentVariable("TARNEL_TEST_DATA") + "/ini/windows-written.tnl", a));
+    const ProcessRun run = runTool({"lists", "export", a, "-o", "-"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.startsWith("\xEF\xBB\xBFlist;position;number\r\n"));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(run.out);
+    QVERIFY2(!utf8.hasError(), run.out.constData());
+    QVERIFY2(text.contains(QString::fromUtf8("editTCZSSMS_;1;\"=\"\"\xC3\xA9\xC4\x8D\"\"\"")),
+             qPrintable(text));
 }
 
 void TestCliInstaller::diffFiles() {
