@@ -352,17 +352,27 @@ void TestCliInstaller::batchRefusesBadUnits() {
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.errText().contains("line 1: column 2 'spinFoo' names no setting"));
     QVERIFY(!QFile::exists(log));
-    // A unit whose image cannot be built (a spin field left empty) stops the run before any dialer.
+    // An image that cannot be built stops the run before any dialer, naming the setting and whose
+    // fault it is: the unit's value, or the template's that the unit leaves as it is.
+    QVERIFY(writeBytes(units, "unit,spinINTERVAL\nA,1\nB,x\n"));
+    const ProcessRun unitFault =
+        runTool({"batch", t, "--units", units, "--port", dir.filePath("none"), "--log", log});
+    QCOMPARE(unitFault.exitCode, 1);
+    QCOMPARE(unitFault.errText(),
+             "tarnel: unit 'B' (line 3): Status SMS interval in days (spinINTERVAL): 'x' is not a valid "
+             "integer value; "
+             "nothing was programmed\n");
     Settings noNumber = templateForm();
     noNumber.setText("spinKREDIT", "");
     QVERIFY(!saveSettingsFile(t, noNumber));
     QVERIFY(writeBytes(units, "unit,spinCas\nA,1\n"));
-    const ProcessRun noImage =
+    const ProcessRun templateFault =
         runTool({"batch", t, "--units", units, "--port", dir.filePath("none"), "--log", log});
-    QCOMPARE(noImage.exitCode, 1);
-    QVERIFY2(noImage.errText().contains("unit 'A' (line 2): ") &&
-                 noImage.errText().contains("nothing was programmed"),
-             qPrintable(noImage.errText()));
+    QCOMPARE(templateFault.exitCode, 1);
+    QCOMPARE(templateFault.errText(),
+             "tarnel: the template " + t +
+                 ": Low-credit warning threshold (spinKREDIT): '' is not a valid integer "
+                 "value; nothing was programmed\n");
     QVERIFY(!QFile::exists(log));
 }
 
