@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include <csignal>
@@ -76,6 +77,8 @@ private slots:
     void listsImportWarnsOfASpreadsheet_data();
     void listsImportWarnsOfASpreadsheet();
     void listsExportIsUtf8();
+    void throughLibreOffice_data();
+    void throughLibreOffice();
     void diffFiles();
     void diffWithDialer();
     void batchTwoPorts();
@@ -200,6 +203,67 @@ void TestCliInstaller::listsExportIsUtf8() {
     QVERIFY2(!utf8.hasError(), run.out.constData());
     QVERIFY2(text.contains(QString::fromUtf8("editTCZSSMS_;1;\"=\"\"\xC3\xA9\xC4\x8D\"\"\"")),
              qPrintable(text));
+}
+
+void TestCliInstaller::throughLibreOffice_data() {
+    QTest::addColumn<bool>("ours");      // our export, or a file of plain numbers
+    QTest::addColumn<QString>("filter"); // the CSV import filter's options
+    QTest::addColumn<bool>("kept");      // + and leading zeros come back
+    // 59 ';' between fields, 34 '"' around text, 76 UTF-8, from line 1; 3/2: column 3 is text.
+    QTest::newRow("our export, Calc's reading") << true << "59,34,76,1" << true;
+    QTest::newRow("our export, number column as text") << true << "59,34,76,1,3/2" << true;
+    QTest::newRow("plain numbers, Calc's reading") << false << "59,34,76,1" << false;
+    QTest::newRow("plain numbers, number column as text") << false << "59,34,76,1,3/2" << true;
+}
+
+// The lists file through a real spreadsheet and back, as the README advises (LibreOffice Calc,
+// headless): our ="..." numbers survive Calc, plain numbers survive only in a text column, and
+// where they do not, the import says so.
+void TestCliInstaller::throughLibreOffice() {
+    QFETCH(bool, ours);
+    QFETCH(QString, filter);
+    QFETCH(bool, kept);
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed");
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.tnl");
+    Settings s;
+    s.setText("editPOV1_1", "+421905123456");
+    s.setText("editPOV1_2", "0042");
+    QVERIFY(!saveSettingsFile(a, s));
+    const QString csv = dir.filePath("lists.csv");
+    if (ours)
+        QCOMPARE(runTool({"lists", "export", a, "-o", csv}).exitCode, 0);
+    else
+        QVERIFY(writeBytes(csv, "list;position;number\r\neditPOV1_;1;+421905123456\r\neditPOV1_;2;0042\r\n"));
+    // --outdir must follow --convert-to.
+    auto calc = [&](const QStringList& options, const QString& to, const QString& file) {
+        const QStringList args{
+            "-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("profile")).toString(), "--headless"};
+        return runProcess(
+            soffice, args + options + QStringList{"--convert-to", to, "--outdir", dir.path(), file}, 180000);
+    };
+    const ProcessRun in = calc({"--infilter=CSV:" + filter}, "ods", csv);
+    QVERIFY2(in.exitCode == 0 && QFile::exists(dir.filePath("lists.ods")), qPrintable(in.errText()));
+    QVERIFY(QFile::remove(csv));
+    const ProcessRun out = calc({}, "csv:Text - txt - csv (StarCalc):59,34,76,1", dir.filePath("lists.ods"));
+    QVERIFY2(out.exitCode == 0 && QFile::exists(csv), qPrintable(out.errText()));
+    const ProcessRun import = runTool({"lists", "import", a, csv, "--strict"});
+    Settings after;
+    openSettingsFile(a, after);
+    if (kept) {
+        QVERIFY2(import.exitCode == 0 && import.err.isEmpty(), qPrintable(import.errText()));
+        QCOMPARE(after.text("editPOV1_1"), std::string("+421905123456"));
+        QCOMPARE(after.text("editPOV1_2"), std::string("0042"));
+    } else {
+        QCOMPARE(import.exitCode, 1);
+        QVERIFY2(
+            import.errText().contains("421905123456 is the form's +421905123456 without its leading +") &&
+                import.errText().contains("42 is the form's 0042 without its leading 00"),
+            qPrintable(import.errText()));
+        QCOMPARE(after.text("editPOV1_1"), std::string("+421905123456")); // --strict: nothing changed
+    }
 }
 
 void TestCliInstaller::diffFiles() {
