@@ -93,6 +93,23 @@ void InstallerTools::importLists() {
                                    qs(listsCsvReport(import.problems)));
         return;
     }
+    // A spreadsheet that took numbers for values drops their + and leading zeros: shown before
+    // anything changes, and Cancel leaves the form as it is.
+    const auto warnings = listsCsvWarnings(import, m_window.settings());
+    if (!warnings.empty()) {
+        Message m;
+        m.parent = &m_window;
+        m.icon = QMessageBox::Warning;
+        m.text = QStringLiteral("%1: a spreadsheet may have taken numbers for values and dropped their "
+                                "leading + or zeros:\n\n")
+                     .arg(QFileInfo(name).fileName()) +
+                 qs(listsCsvReport(warnings)) + QStringLiteral("\nImport the lists as they are?");
+        m.buttons = {Answer::Ok, Answer::Cancel};
+        m.defaultAnswer = Answer::Cancel;
+        m.escapeAnswer = Answer::Cancel;
+        if (ask(m) != Answer::Ok)
+            return;
+    }
     applyListsCsv(import, m_window.settings());
 }
 

@@ -60,10 +60,13 @@ void TestWriteChecks::checks_data() {
         << QStringList{"editTCV1_1=1", "memoSMSV1=A\\r\\nB"} << QStringList();
     QTest::newRow("a number too long")
         << QStringList{"editTCZSSMS_1=123456789012345"}
-        << QStringList{"error: editTCZSSMS_1 holds a number of 15 characters; the dialer holds at most 14."};
-    QTest::newRow("a text too long") << QStringList{"editTCV1_1=1", "memoSMSV1=" + QString(128, 'x')}
-                                     << QStringList{"error: memoSMSV1 holds a text of 128 characters; the "
-                                                    "dialer holds at most 127."};
+        << QStringList{"error: Status SMS number 1 (editTCZSSMS_1) holds a number of 15 characters; the "
+                       "dialer holds at most 14."};
+    QTest::newRow("a text too long")
+        << QStringList{"editTCV1_1=1", "memoSMSV1=" + QString(128, 'x')}
+        << QStringList{
+               "error: 1st input, SMS text when activated (memoSMSV1) holds a text of 128 characters; the "
+               "dialer holds at most 127."};
     QTest::newRow("in inventory order")
         << QStringList{"editPOV1_1=9", "memoSMSV2=X", "editPOV1_2=9"}
         << QStringList{"warning: " + name("memoSMSV2") +

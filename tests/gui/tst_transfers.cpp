@@ -147,10 +147,12 @@ void TestTransfers::startRefused_data() {
     QTest::newRow("read, no such device") << false << "ttyNOSUCH9"
                                           << ""
                                           << "Specified device not found (ttyNOSUCH9)." << false;
-    QTest::newRow("send, spin field holding a word") << true << QString(DemoPortName) << "lots"
-                                                     << "'lots' is not a valid integer value" << true;
-    QTest::newRow("send, emptied spin field") << true << QString(DemoPortName) << ""
-                                              << "'' is not a valid integer value" << true;
+    QTest::newRow("send, spin field holding a word")
+        << true << QString(DemoPortName) << "lots"
+        << "Low-credit warning threshold (spinKREDIT): 'lots' is not a valid integer value" << true;
+    QTest::newRow("send, emptied spin field")
+        << true << QString(DemoPortName) << ""
+        << "Low-credit warning threshold (spinKREDIT): '' is not a valid integer value" << true;
 }
 
 void TestTransfers::startRefused() {

@@ -272,11 +272,11 @@ void TestVerify::checksBeforeSend_data() {
                                      << "0900123" << int(Answer::Cancel) << false << dup;
     QTest::newRow("warning, Send anyway") << "editPOV1_2"
                                           << "0900123" << int(Answer::SendAnyway) << true << dup;
-    QTest::newRow("error")
-        << "editPOV1_2"
-        << "123456789012345" << int(Answer::Ok) << false
-        << "error: editPOV1_2 holds a number of 15 characters; the dialer holds at most 14.\n\n"
-           "Nothing was sent.";
+    QTest::newRow("error") << "editPOV1_2"
+                           << "123456789012345" << int(Answer::Ok) << false
+                           << "error: 1st output, ringing number 2 (editPOV1_2) holds a number of 15 "
+                              "characters; the dialer holds at most 14.\n\n"
+                              "Nothing was sent.";
 }
 
 void TestVerify::checksBeforeSend() {
