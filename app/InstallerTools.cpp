@@ -95,6 +95,27 @@ void InstallerTools::importLists() {
                                    coreText(listsCsvReport(import.problems)).trimmed());
         return;
     }
+    // A spreadsheet that took numbers for values drops their + and leading zeros: shown before
+    // anything changes, and Cancel leaves the form as it is.
+    const auto warnings = listsCsvWarnings(import, m_window.settings());
+    if (!warnings.empty()) {
+        Message m;
+        m.parent = &m_window;
+        m.icon = QMessageBox::Warning;
+        m.text = tr("%1: a spreadsheet may have taken numbers for values and dropped their leading + or zeros:")
+                     .arg(QFileInfo(name).fileName()) +
+                 QStringLiteral("
+
+") + coreText(listsCsvReport(warnings)).trimmed() + QStringLiteral("
+
+") +
+                 tr("Import the lists as they are?");
+        m.buttons = {Answer::Ok, Answer::Cancel};
+        m.defaultAnswer = Answer::Cancel;
+        m.escapeAnswer = Answer::Cancel;
+        if (ask(m) != Answer::Ok)
+            return;
+    }
     m_window.document().replace(Document::Source::Merge, [&]() -> std::optional<QString> {
         applyListsCsv(import, m_window.settings());
         return QString();

@@ -309,14 +309,21 @@ int runBatch(const CliCommand& command, const CliArgs& args) {
                           " problems; nothing was programmed");
     }
     // Every unit's image is built once before anything is written, so a value the image cannot hold
-    // (a spin field without a number, ...) stops the run before the first dialer, not at each.
+    // (a spin field without a number, ...) stops the run before the first dialer, not at each. A
+    // fault the template has and the unit leaves as it is is the template's.
+    ConfigImage templateImage;
+    const auto templateFailure = fill(templateForm, templateImage, clockTimeNow());
     for (const BatchUnit& unit : unitList.units) {
         Settings form = templateForm;
         applyUnit(unit, form);
         ConfigImage image;
-        if (const auto failure = fill(form, image, clockTimeNow()))
+        if (const auto failure = fill(form, image, clockTimeNow())) {
+            if (templateFailure && *failure == *templateFailure)
+                return cliFailure("the template " + args.positional()[0] + ": " + *failure +
+                                  "; nothing was programmed");
             return cliFailure("unit '" + unit.name + "' (line " + std::to_string(unit.line) +
                               "): " + *failure + "; nothing was programmed");
+        }
     }
     BatchLog log(logName);
     if (const auto failure = log.start())

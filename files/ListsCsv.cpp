@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/ListsCsv.h"
 
+#include "form/CodePage.h"
 #include "form/KeyFilters.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace tarnel {
@@ -30,6 +32,86 @@ bool equalsFolded(std::string_view a, std::string_view b) {
                auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
                return lower(x) == lower(y);
            });
+}
+
+// The form's Windows-1250 bytes as UTF-8.
+std::string utf8FromCodePage(std::string_view bytes) {
+    std::string out;
+    for (char b : bytes) {
+        const char32_t c = codePageToUnicode(static_cast<std::uint8_t>(b));
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+// The next character of UTF-8 text at `at` (moved past it), or -1 when the bytes there are none.
+long nextUtf8(std::string_view text, std::size_t& at) {
+    const auto b = static_cast<unsigned char>(text[at]);
+    const int length = b < 0x80             ? 1
+                       : (b & 0xE0) == 0xC0 ? 2
+                       : (b & 0xF0) == 0xE0 ? 3
+                       : (b & 0xF8) == 0xF0 ? 4
+                                            : 0;
+    if (length == 0 || at + length > text.size())
+        return -1;
+    long c = length == 1 ? b : b & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[at + k]);
+        if ((next & 0xC0) != 0x80)
+            return -1;
+        c = (c << 6) | (next & 0x3F);
+    }
+    static constexpr long Least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < Least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return -1;
+    at += length;
+    return c;
+}
+
+// UTF-8 text as the form's Windows-1250 bytes; false (out as it was) when it is no UTF-8 or holds
+// a character the code page has none for.
+bool codePageFromUtf8(std::string_view text, std::string& out) {
+    std::string bytes;
+    for (std::size_t at = 0; at < text.size();) {
+        const long c = nextUtf8(text, at);
+        const int byte = c < 0 ? -1 : unicodeToCodePage(static_cast<char32_t>(c));
+        if (byte < 0)
+            return false;
+        bytes.push_back(static_cast<char>(byte));
+    }
+    out = std::move(bytes);
+    return true;
+}
+
+// A text of the file as a message quotes it: UTF-8 as it is, control characters and bytes that are
+// no UTF-8 as \xHH, so a message never carries bytes a terminal cannot show or would obey.
+std::string shown(std::string_view text) {
+    std::string out;
+    char hex[8];
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        const long c = nextUtf8(text, at);
+        if (c < 0 || c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+            if (c < 0)
+                at = start + 1;
+            for (std::size_t k = start; k < at; ++k) {
+                std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(text[k]));
+                out += hex;
+            }
+        } else {
+            out.append(text.substr(start, at - start));
+        }
+    }
+    return out;
 }
 
 // Splits CSV text into records: fields may be quoted ("" inside stands for one quote) and a quoted
@@ -148,7 +230,7 @@ std::string listsCsvText(const Settings& settings) {
     for (const NumberListInfo& list : numberLists()) {
         bool any = false;
         for (int k = 1; k <= list.length; ++k) {
-            const std::string& number = settings.text(numberEntryIndex(list.id, k));
+            const std::string number = utf8FromCodePage(settings.text(numberEntryIndex(list.id, k)));
             if (number.empty())
                 break; // the cascade keeps nothing behind the first empty entry
             any = true;
@@ -239,27 +321,30 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
         const std::string name(trimmed(field(listColumn)));
         const NumberListInfo* list = listNamed(name);
         if (!list) {
-            problem(record.line, "unknown list '" + name + "' (the lists are " + knownListNames() + ")");
+            problem(record.line,
+                    "unknown list '" + shown(name) + "' (the lists are " + knownListNames() + ")");
             continue;
         }
         int position = 0;
         const std::string positionText = csvFieldText(field(positionColumn));
         if (!parsePosition(positionText, position) || position < 1 || position > list->length) {
-            problem(record.line, "position '" + positionText + "' is not a whole number from 1 to " +
+            problem(record.line, "position '" + shown(positionText) + "' is not a whole number from 1 to " +
                                      std::to_string(list->length) + " (" + std::string(list->prefix) + ")");
             continue;
         }
         // The entry's own rules: its characters and its typing limit.
         const SettingInfo& entry = Settings::info(numberEntryIndex(list->id, position));
-        const std::string number = csvFieldText(field(numberColumn));
+        const std::string text = csvFieldText(field(numberColumn));
+        std::string number = text; // the form's bytes; a text the code page cannot hold fails below
+        codePageFromUtf8(text, number);
         if (firstForeignByte(entry.chars, number) != std::string::npos) {
-            problem(record.line, "number '" + number + "' holds characters other than " +
+            problem(record.line, "number '" + shown(text) + "' holds characters other than " +
                                      std::string(classWords(entry.chars)));
             continue;
         }
         if (static_cast<int>(number.size()) > entry.maxLength) {
-            problem(record.line, "number '" + number + "' is longer than " + std::to_string(entry.maxLength) +
-                                     " characters");
+            problem(record.line, "number '" + shown(text) + "' is longer than " +
+                                     std::to_string(entry.maxLength) + " characters");
             continue;
         }
         auto& entries = lists[list->id];
@@ -273,6 +358,7 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
     for (const auto& [id, entries] : lists) {
         const std::string prefix(numberList(id).prefix);
         std::vector<std::string> numbers;
+        std::vector<int> lines;
         int expected = 1;
         for (const auto& [position, entry] : entries) {
             if (position != expected) {
@@ -286,17 +372,66 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
                                         " has no number (only an empty list is written as position 1 alone)");
                 break;
             }
-            if (!entry.number.empty())
+            if (!entry.number.empty()) {
                 numbers.push_back(entry.number);
+                lines.push_back(entry.line);
+            }
             ++expected;
         }
         result.lists.emplace_back(id, std::move(numbers));
+        result.lines.push_back(std::move(lines));
     }
     std::stable_sort(result.problems.begin(), result.problems.end(),
                      [](const ListsCsvProblem& a, const ListsCsvProblem& b) { return a.line < b.line; });
-    if (!result.problems.empty())
+    if (!result.problems.empty()) {
         result.lists.clear();
+        result.lines.clear();
+    }
     return result;
+}
+
+std::vector<ListsCsvProblem> listsCsvWarnings(const ListsCsvImport& import, const Settings& form) {
+    std::vector<ListsCsvProblem> warnings;
+    auto plainDigits = [](const std::string& n) {
+        return !n.empty() && n[0] != '0' &&
+               std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    for (std::size_t l = 0; l < import.lists.size(); ++l) {
+        const auto& [id, numbers] = import.lists[l];
+        const std::string prefix(numberList(id).prefix);
+        const std::vector<int>& lines = import.lines[l];
+        bool warned = false;
+        for (std::size_t k = 0; k < numbers.size(); ++k) {
+            const std::string& number = numbers[k];
+            const std::string& current = form.text(numberEntryIndex(id, static_cast<int>(k) + 1));
+            if (number.empty() || current.size() <= number.size() || !current.ends_with(number))
+                continue;
+            // What the form's entry has in front: only a + and zeros are what a spreadsheet drops.
+            const std::string lost = current.substr(0, current.size() - number.size());
+            if (lost.find_first_not_of("+0") != std::string::npos || lost.find('+', 1) != std::string::npos ||
+                number[0] == '+' || (lost.back() == '0' && number[0] == '0'))
+                continue;
+            warnings.push_back({lines[k], prefix + " position " + std::to_string(k + 1) + ": " + number +
+                                              " is the form's " + current + " without its leading " + lost +
+                                              " (a spreadsheet that took the number for a value?)"});
+            warned = true;
+        }
+        if (warned || numbers.empty() || !std::all_of(numbers.begin(), numbers.end(), plainDigits))
+            continue;
+        const NumberListInfo& list = numberList(id);
+        for (int k = 1; k <= list.length; ++k) {
+            const std::string& current = form.text(numberEntryIndex(id, k));
+            if (current.starts_with('+') || current.starts_with("00")) {
+                warnings.push_back(
+                    {lines[0], prefix + ": every number is plain digits, where the form's list has " +
+                                   current + " (a spreadsheet that dropped a leading + or 00?)"});
+                break;
+            }
+        }
+    }
+    std::stable_sort(warnings.begin(), warnings.end(),
+                     [](const ListsCsvProblem& a, const ListsCsvProblem& b) { return a.line < b.line; });
+    return warnings;
 }
 
 void applyListsCsv(const ListsCsvImport& import, Settings& settings) {

@@ -62,18 +62,21 @@ void TestWriteChecks::checks_data() {
         << QStringList{"editTCV1_1=1", "memoSMSV1=A\\r\\nB"} << QStringList();
     QTest::newRow("a number too long")
         << QStringList{"editTCZSSMS_1=123456789012345"}
-        << QStringList{"error: editTCZSSMS_1 holds a number of 15 characters; the dialer holds at most 14."};
-    QTest::newRow("a text too long") << QStringList{"editTCV1_1=1", "memoSMSV1=" + QString(128, 'x')}
-                                     << QStringList{"error: memoSMSV1 holds a text of 128 characters; the "
-                                                    "dialer holds at most 127."};
+        << QStringList{"error: Status SMS number 1 (editTCZSSMS_1) holds a number of 15 characters; the "
+                       "dialer holds at most 14."};
+    QTest::newRow("a text too long")
+        << QStringList{"editTCV1_1=1", "memoSMSV1=" + QString(128, 'x')}
+        << QStringList{
+               "error: 1st input, SMS text when activated (memoSMSV1) holds a text of 128 characters; the "
+               "dialer holds at most 127."};
     QTest::newRow("an empty spin field")
         << QStringList{"spinINTERVAL="}
-        << QStringList{"error: spinINTERVAL: '' is not a valid integer value"};
+        << QStringList{"error: Status SMS interval in days (spinINTERVAL): '' is not a valid integer value"};
     QTest::newRow("a word in a spin field")
         << QStringList{"SpinCASRELE2=lots"}
-        << QStringList{"error: SpinCASRELE2: 'lots' is not a valid integer value"};
+        << QStringList{"error: 2nd output, set time in seconds (SpinCASRELE2): 'lots' is not a valid integer value"};
     QTest::newRow("an empty hour") << QStringList{"spinCas="}
-                                   << QStringList{"error: spinCas: '' is not a valid integer value"};
+                                   << QStringList{"error: Status SMS hour (spinCas): '' is not a valid integer value"};
     QTest::newRow("a word in the hour goes in as it stands") << QStringList{"spinCas=x"} << QStringList();
     QTest::newRow("in inventory order")
         << QStringList{"editPOV1_1=9", "memoSMSV2=X", "editPOV1_2=9"}

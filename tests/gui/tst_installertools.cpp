@@ -27,6 +27,8 @@
 using namespace tarnel;
 using namespace tarnel::test;
 
+Q_DECLARE_METATYPE(tarnel::Answer)
+
 namespace {
 
 // The boxes shown, and the file dialogs answered.
@@ -76,6 +78,8 @@ private slots:
     void pasteSeveralNumbers();
     void exportThenImport();
     void badImportChangesNothing();
+    void spreadsheetWarningsBeforeImport_data();
+    void spreadsheetWarningsBeforeImport();
     void compareLeavesTheFormAlone();
     void takeTheDialersValues();
     void enterOrEscapeInCompareTakesNothing_data();
@@ -171,6 +175,42 @@ void TestInstallerTools::badImportChangesNothing() {
     QVERIFY2(messages.texts[0].contains("1 bad row; nothing was changed") &&
                  messages.texts[0].contains("line 3: number 'x'"),
              qPrintable(messages.texts[0]));
+}
+
+void TestInstallerTools::spreadsheetWarningsBeforeImport_data() {
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("Cancel") << Answer::Cancel;
+    QTest::newRow("OK") << Answer::Ok;
+}
+
+// Numbers a spreadsheet stripped of their + and zeros are shown before anything changes; Cancel
+// keeps the form, OK imports the file as it is.
+void TestInstallerTools::spreadsheetWarningsBeforeImport() {
+    QFETCH(Answer, answer);
+    Messages messages;
+    QTemporaryDir dir;
+    Programmer p;
+    Settings& s = p.window.settings();
+    s.setText("editPOV2_1", "+421905");
+    s.setText("editPOV2_2", "0042");
+    const QString csv = dir.filePath("plain.csv");
+    QVERIFY(!SaveFile::write(csv, "list;position;number\r\neditPOV2_;1;421905\r\neditPOV2_;2;42\r\n"));
+    messages.files.names.push_back(csv);
+    messages.answers = {answer};
+    p.tools().importLists();
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    const Message& box = messages.shown[0];
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, (std::vector<Answer>{Answer::Ok, Answer::Cancel}));
+    QCOMPARE(box.defaultAnswer, Answer::Cancel);
+    QCOMPARE(box.escapeAnswer, Answer::Cancel);
+    QVERIFY2(
+        box.text.contains(
+            "line 2: editPOV2_ position 1: 421905 is the form's +421905 without its leading +") &&
+            box.text.contains("line 3: editPOV2_ position 2: 42 is the form's 0042 without its leading 00"),
+        qPrintable(box.text));
+    QCOMPARE(listOf(s, ListId::POV2), answer == Answer::Ok ? (std::vector<std::string>{"421905", "42"})
+                                                           : (std::vector<std::string>{"+421905", "0042"}));
 }
 
 void TestInstallerTools::compareLeavesTheFormAlone() {
