@@ -2,11 +2,13 @@
 #include "app/CoreTexts.h"
 
 #include "files/DisplayText.h"
+#include "form/SettingsInventory.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <set>
 #include <vector>
 
 namespace tarnel {
@@ -61,6 +63,11 @@ const char* const Patterns[] = {
     QT_TRANSLATE_NOOP("tarnel::CoreTexts", "Unable to write to %1"),
     QT_TRANSLATE_NOOP("tarnel::CoreTexts", "Unable to create the backup folder %1"),
     QT_TRANSLATE_NOOP("tarnel::CoreTexts", "'%1' is not a valid integer value"),
+    QT_TRANSLATE_NOOP("tarnel::CoreTexts", "%1 (%2): '%3' is not a valid integer value"),
+    QT_TRANSLATE_NOOP("tarnel::CoreTexts",
+                      "%1 (%2) holds a number of %3 characters; the dialer holds at most %4."),
+    QT_TRANSLATE_NOOP("tarnel::CoreTexts",
+                      "%1 (%2) holds a text of %3 characters; the dialer holds at most %4."),
     // A lists file, line by line.
     QT_TRANSLATE_NOOP("tarnel::CoreTexts", "line %1: %2"),
     QT_TRANSLATE_NOOP("tarnel::CoreTexts",
@@ -74,6 +81,11 @@ const char* const Patterns[] = {
     QT_TRANSLATE_NOOP("tarnel::CoreTexts", "%1 position %2 follows a gap: position %3 is missing"),
     QT_TRANSLATE_NOOP("tarnel::CoreTexts",
                       "%1 position %2 has no number (only an empty list is written as position 1 alone)"),
+    QT_TRANSLATE_NOOP("tarnel::CoreTexts", "%1 position %2: %3 is the form's %4 without its leading %5 (a "
+                                           "spreadsheet that took the number for a value?)"),
+    QT_TRANSLATE_NOOP("tarnel::CoreTexts",
+                      "%1: every number is plain digits, where the form's list has %2 (a "
+                      "spreadsheet that dropped a leading + or 00?)"),
     // Numbers pasted into a list.
     QT_TRANSLATE_NOOP("tarnel::CoreTexts", "'%1': characters other than %2, not put in"),
     QT_TRANSLATE_NOOP("tarnel::CoreTexts", "'%1': longer than %2 characters, not put in"),
@@ -150,6 +162,15 @@ QString translateLine(const QString& line, int depth = 0) {
         }
         return out;
     }
+    // A setting's caption, as the core names it.
+    static const std::set<std::string> captions = [] {
+        std::set<std::string> all;
+        for (const SettingInfo& s : settingsInventory())
+            all.insert(s.accessibleName);
+        return all;
+    }();
+    if (const std::string text = line.toStdString(); captions.count(text))
+        return QCoreApplication::translate("tarnel::SettingsInventory", text.c_str());
     return line;
 }
 

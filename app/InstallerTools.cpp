@@ -26,13 +26,7 @@
 
 namespace tarnel {
 
-namespace {
-
-QString qs(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
-
-} // namespace
+namespace {} // namespace
 
 InstallerTools::InstallerTools(TfHlavny& window) : QObject(&window), m_window(window) {
     // In the command row, between the port list and the five buttons (the window places it).
@@ -102,14 +96,11 @@ void InstallerTools::importLists() {
         Message m;
         m.parent = &m_window;
         m.icon = QMessageBox::Warning;
-        m.text = tr("%1: a spreadsheet may have taken numbers for values and dropped their leading + or zeros:")
-                     .arg(QFileInfo(name).fileName()) +
-                 QStringLiteral("
-
-") + coreText(listsCsvReport(warnings)).trimmed() + QStringLiteral("
-
-") +
-                 tr("Import the lists as they are?");
+        m.text =
+            tr("%1: a spreadsheet may have taken numbers for values and dropped their leading + or zeros:")
+                .arg(QFileInfo(name).fileName()) +
+            QStringLiteral("\n\n") + coreText(listsCsvReport(warnings)).trimmed() + QStringLiteral("\n\n") +
+            tr("Import the lists as they are?");
         m.buttons = {Answer::Ok, Answer::Cancel};
         m.defaultAnswer = Answer::Cancel;
         m.escapeAnswer = Answer::Cancel;
@@ -156,7 +147,7 @@ void InstallerTools::compareWithDialer() {
     for (const SettingDifference& d : differences) {
         const SettingInfo& info = Settings::info(d.index);
         m.rows.push_back({settingCaption(d.index), toDisplayText(d.left), toDisplayText(d.right)});
-        m.rowTips << qs(info.name); // the file key, as tarnel diff prints it
+        m.rowTips << QString::fromStdString(info.name); // the file key, as tarnel diff prints it
     }
     m.buttons = {Answer::Close};
     if (!differences.empty())

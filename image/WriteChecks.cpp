@@ -100,9 +100,10 @@ void checkSpinFields(const Settings& settings, std::vector<WriteCheck>& out) {
         // The hour goes in as it stands (a word as 0), but an empty field is a value not given.
         if (info.spinKind == SpinKind::PackedDecimal && !text.empty())
             continue;
-        out.push_back({WriteCheck::Severity::Error, index,
-                       info.name + ": '" + text + "' is not a valid integer value",
-                       WriteCheck::Kind::NotANumber});
+        out.push_back(
+            {WriteCheck::Severity::Error, index,
+             info.accessibleName + " (" + info.name + "): '" + text + "' is not a valid integer value",
+             WriteCheck::Kind::NotANumber});
     }
 }
 

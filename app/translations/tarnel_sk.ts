@@ -1812,6 +1812,26 @@ vstupu</translation>
         <source>digits</source>
         <translation>číslice</translation>
     </message>
+    <message>
+        <source>%1 (%2): '%3' is not a valid integer value</source>
+        <translation>%1 (%2): „%3“ nie je platné celé číslo</translation>
+    </message>
+    <message>
+        <source>%1 (%2) holds a number of %3 characters; the dialer holds at most %4.</source>
+        <translation>%1 (%2) obsahuje číslo s dĺžkou %3 znakov; komunikátor prijme najviac %4.</translation>
+    </message>
+    <message>
+        <source>%1 (%2) holds a text of %3 characters; the dialer holds at most %4.</source>
+        <translation>%1 (%2) obsahuje text s dĺžkou %3 znakov; komunikátor prijme najviac %4.</translation>
+    </message>
+    <message>
+        <source>%1 position %2: %3 is the form's %4 without its leading %5 (a spreadsheet that took the number for a value?)</source>
+        <translation>%1 pozícia %2: %3 je číslo %4 z formulára bez úvodného %5 (tabuľka ho azda prevzala ako hodnotu?)</translation>
+    </message>
+    <message>
+        <source>%1: every number is plain digits, where the form's list has %2 (a spreadsheet that dropped a leading + or 00?)</source>
+        <translation>%1: všetky čísla sú iba číslice, hoci zoznam vo formulári má %2 (tabuľka azda vynechala úvodné + alebo 00?)</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::InstallerTools</name>
@@ -1902,6 +1922,14 @@ vstupu</translation>
     <message>
         <source>Unable to print the configuration sheet</source>
         <translation>Konfiguračný list sa nedá vytlačiť</translation>
+    </message>
+    <message>
+        <source>%1: a spreadsheet may have taken numbers for values and dropped their leading + or zeros:</source>
+        <translation>%1: tabuľka mohla prevziať čísla ako hodnoty a vynechať ich úvodné + alebo nuly:</translation>
+    </message>
+    <message>
+        <source>Import the lists as they are?</source>
+        <translation>Importovať zoznamy tak, ako sú?</translation>
     </message>
 </context>
 <context>

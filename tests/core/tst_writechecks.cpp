@@ -74,9 +74,11 @@ void TestWriteChecks::checks_data() {
         << QStringList{"error: Status SMS interval in days (spinINTERVAL): '' is not a valid integer value"};
     QTest::newRow("a word in a spin field")
         << QStringList{"SpinCASRELE2=lots"}
-        << QStringList{"error: 2nd output, set time in seconds (SpinCASRELE2): 'lots' is not a valid integer value"};
-    QTest::newRow("an empty hour") << QStringList{"spinCas="}
-                                   << QStringList{"error: Status SMS hour (spinCas): '' is not a valid integer value"};
+        << QStringList{
+               "error: 2nd output, set time in seconds (SpinCASRELE2): 'lots' is not a valid integer value"};
+    QTest::newRow("an empty hour")
+        << QStringList{"spinCas="}
+        << QStringList{"error: Status SMS hour (spinCas): '' is not a valid integer value"};
     QTest::newRow("a word in the hour goes in as it stands") << QStringList{"spinCas=x"} << QStringList();
     QTest::newRow("in inventory order")
         << QStringList{"editPOV1_1=9", "memoSMSV2=X", "editPOV1_2=9"}

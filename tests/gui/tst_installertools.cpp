@@ -198,7 +198,7 @@ void TestInstallerTools::spreadsheetWarningsBeforeImport() {
     messages.files.names.push_back(csv);
     messages.answers = {answer};
     p.tools().importLists();
-    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QCOMPARE(messages.messageTexts().size(), 1); // then, after OK, the unsaved-changes question
     const Message& box = messages.shown[0];
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.buttons, (std::vector<Answer>{Answer::Ok, Answer::Cancel}));

@@ -229,6 +229,12 @@ Seen TestSlovak::run() {
     writeFile(path("bad.csv"), "list;position;number\neditPOV9_;1;2\neditTCV1_;9;3\neditTCV2_;1;x\n");
     files.names = {path("bad.csv")};
     w.installerTools()->importLists();
+    // A lists file whose numbers a spreadsheet took for values (its + gone): asked, and cancelled.
+    s.setText("editPOO1_1", "+421905");
+    writeFile(path("plain.csv"), "list;position;number\neditPOO1_;1;421905\n");
+    files.names = {path("plain.csv")};
+    boxes.answers = {Answer::Cancel};
+    w.installerTools()->importLists();
     auto* last = qobject_cast<NumberEdit*>(w.settingWidget("editPZS1_1"));
     last->setFocus();
     QApplication::clipboard()->setText(QStringLiteral("1\n2\n3\n4\n5\n6\n7\n8\n9\nab"));
