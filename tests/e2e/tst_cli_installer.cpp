@@ -458,6 +458,7 @@ void TestCliInstaller::sheet() {
     Settings s = templateForm();
     // The dialer's own bytes: Windows-1250 0x9A is the letter s with caron.
     s.setText("memoSMSNV1", "Vstup \x9A OK");
+    s.setText("spinINTERVAL", ""); // an empty value: a "-", not a gap
     if (full) {
         for (const NumberListInfo& list : numberLists())
             for (int k = 1; k <= list.length; ++k)
@@ -487,12 +488,28 @@ void TestCliInstaller::sheet() {
     QProcess text;
     text.start(pdftotext, {pdf, "-"});
     QVERIFY(text.waitForFinished(30000));
-    const QString sheet = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0xFB01), "fi");
+    const QString sheet = QString::fromUtf8(text.readAllStandardOutput());
+    // Every word as it is spelled: no ligature stands for letters a search looks for.
+    for (const QChar c : sheet)
+        QVERIFY2(c.unicode() < 0xFB00 || c.unicode() > 0xFB06, "a ligature in the text");
     for (const QString& expected :
-         {QString("File: site.tnl"), QString::fromStdString(s.text("editTCV1_1")), QString("ALARM 1"),
+         {QString("configuration sheet"), QString("Normal close"), QString("Send every"),
+          QString("File: site.tnl"), QString::fromStdString(s.text("editTCV1_1")), QString("ALARM 1"),
           QString::fromUtf8("Vstup \u0161 OK"), QString("Normal close"), QString("Signature"),
           QString("Page %1 of %1").arg(pages)})
         QVERIFY2(sheet.contains(expected), qPrintable(expected));
+    QProcess layout;
+    layout.start(pdftotext, {"-layout", pdf, "-"});
+    QVERIFY(layout.waitForFinished(30000));
+    const QString laidOut = QString::fromUtf8(layout.readAllStandardOutput());
+    QVERIFY2(laidOut.contains(QRegularExpression("Send every\\s+-\\n")), qPrintable(laidOut));
+    // Every page after the first goes on under its section's heading.
+    const QStringList pageTexts = laidOut.split(QChar('\f'), Qt::SkipEmptyParts);
+    for (int page = 1; page < pages; ++page) {
+        const QStringList lines = pageTexts.value(page).split('\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() > 2 && lines[1].trimmed().endsWith("(continued)"),
+                 qPrintable(pageTexts.value(page)));
+    }
     if (full) {
         QVERIFY(sheet.contains(QString::fromStdString(s.text("editPOV2_64"))));
         QVERIFY(sheet.contains(QString::fromStdString(s.text("editTCZSSMS_8"))));
