@@ -313,6 +313,18 @@ int runBatch(const CliCommand& command, const CliArgs& args) {
     const UnitsCsv unitList = readUnitsCsv(unitsFile);
     std::vector<CsvProblem> problems = unitList.problems;
     std::vector<CsvProblem> warnings;
+    // A fault the template has and a unit leaves as it is is the template's, said once.
+    ConfigImage templateImage;
+    if (const auto templateFailure = fill(templateForm, templateImage, clockTimeNow()))
+        for (const BatchUnit& unit : unitList.units) {
+            Settings form = templateForm;
+            applyUnit(unit, form);
+            ConfigImage image;
+            if (const auto failure = fill(form, image, clockTimeNow());
+                failure && *failure == *templateFailure)
+                return cliFailure("the template " + args.positional()[0] + ": " + *failure +
+                                  "; nothing was programmed");
+        }
     for (const BatchUnit& unit : unitList.units) {
         UnitJudgement judgement = judgeUnit(templateForm, unit);
         problems.insert(problems.end(), judgement.errors.begin(), judgement.errors.end());

@@ -47,7 +47,14 @@ std::optional<std::string> cliOpen(const std::string& file, Settings& settings) 
 std::optional<std::string> cliOpenOrNew(const std::string& file, Settings& settings) {
     if (file == StandardStream)
         return cliOpen(file, settings);
-    openSettingsFile(cliPath(file), settings);
+    FileRead read = readFileBounded(cliPath(file));
+    // A new file starts from the start-up form, as the window's does (spin fields "0"): Open of a
+    // file that is not there would give every field an empty text, which no dialer can take.
+    if (read.status == FileRead::Status::Missing)
+        return std::nullopt;
+    if (read.status != FileRead::Status::Read)
+        return "Unable to read " + file;
+    loadConfig(IniDocument(std::move(read.bytes)), settings);
     return std::nullopt;
 }
 

@@ -20,8 +20,9 @@ constexpr std::string_view StandardStream = "-";
 // would wipe a dialer or hide the mistake.
 std::optional<std::string> cliOpen(const std::string& file, Settings& settings);
 
-// Opens FILE into the form as the Open command does; a FILE that is not there starts the form
-// afresh (edit, lists import: they make the file). "-" must be read, as cliOpen.
+// Opens FILE into the form as the Open command does; a FILE that is not there leaves the form as it
+// is, which for a fresh Settings is the start-up form (edit, lists import: they make the file).
+// "-" must be read, as cliOpen; a FILE that is there but cannot be read is a failure.
 std::optional<std::string> cliOpenOrNew(const std::string& file, Settings& settings);
 
 // The whole of FILE ("-": standard input, which can be read once) into bytes; the failure message

@@ -45,6 +45,15 @@ int runLists(const CliCommand& command, const CliArgs& args) {
         Settings settings;
         if (const auto failure = cliOpenOrNew(files[1], settings))
             return cliFailure(*failure);
+        // A spreadsheet that took numbers for values drops their + and leading zeros: the dialer
+        // would call numbers that reach nobody. Said row by row; --strict changes nothing then.
+        const auto warnings = listsCsvWarnings(import, settings);
+        for (const ListsCsvProblem& w : warnings)
+            std::fprintf(stderr, "tarnel: warning: line %d: %s\n", w.line, w.reason.c_str());
+        if (!warnings.empty() && args.isSet("strict"))
+            return cliFailure(files[2] + ": " + std::to_string(warnings.size()) +
+                              (warnings.size() == 1 ? " warning" : " warnings") +
+                              "; nothing was changed (--strict)");
         applyListsCsv(import, settings);
         if (const auto failure = cliSave(output.empty() ? files[1] : output, settings))
             return cliFailure(*failure);
@@ -61,7 +70,7 @@ const CliCommand listsCommand{
     .summary = "export the number lists to a CSV file, or import them from one",
     .usage =
         "Usage: tarnel lists export FILE.tnl -o LISTS.csv\n"
-        "       tarnel lists import FILE.tnl LISTS.csv [-o OUT.tnl]\n\n"
+        "       tarnel lists import FILE.tnl LISTS.csv [-o OUT.tnl] [--strict]\n\n"
         "export writes every number list of FILE.tnl as CSV: a header row 'list;position;number', then one\n"
         "row a filled entry; the list is its entries' key prefix (editPOV1_, editTCZSSMS_, ...), an empty\n"
         "list one row with position 1 and no number. Numbers are written =\"...\" so a spreadsheet keeps\n"
@@ -70,11 +79,15 @@ const CliCommand listsCommand{
         "quoted or =\"...\"): each list it names is replaced by its rows, position 1 on, as typing them "
         "would;\n"
         "other lists stay. Every bad row is printed with its line number and nothing is changed unless the\n"
-        "whole file is valid (exit status 1). Saved to OUT.tnl when given, else back to FILE.tnl.\n\n"
+        "whole file is valid (exit status 1). Saved to OUT.tnl when given, else back to FILE.tnl.\n"
+        "A number that is the form's entry without its leading + or zeros, or a list of plain digits\n"
+        "where the form's list has + or 00 numbers, is what a spreadsheet does to numbers it takes\n"
+        "for values: import warns of each (\"warning: line 3: ...\"), and with --strict changes nothing.\n\n"
         "'-' as LISTS.csv (or FILE.tnl) reads standard input; -o - writes to standard output.\n",
     .options =
         {
             OutputOption,
+            {"strict", nullptr, "import: a warning changes nothing either (exit status 1)"},
         },
     .epilogue = nullptr,
     .run = runLists,

@@ -226,8 +226,14 @@ bool stdoutIsTerminal() {
 }
 
 std::string escapeControls(std::string_view shown) {
+#ifdef _WIN32
+    // The tool's text is UTF-8 inside on Windows, whatever the code pages (cli/Console.h).
+    const bool utf8 = true;
+    const bool singleByte = false;
+#else
     const bool utf8 = !terminalEncodingIsPlain() && encodingName() == "UTF-8";
     const bool singleByte = terminalEncodingIsPlain() || MB_CUR_MAX == 1;
+#endif
     std::string out;
     out.reserve(shown.size());
     char hex[16];

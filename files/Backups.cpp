@@ -45,7 +45,8 @@ QString Backups::folder() {
     return data.isEmpty() ? QString() : data + QStringLiteral("/tarnel/backups");
 }
 
-Backups::Result Backups::save(const Settings& settings, Kind kind, const QDateTime& now) {
+Backups::Result Backups::save(const Settings& settings, Kind kind, const QDateTime& now,
+                              const QString& formFile) {
     Result result;
     std::string error;
     const auto dir = makeFolder(error);
@@ -53,8 +54,10 @@ Backups::Result Backups::save(const Settings& settings, Kind kind, const QDateTi
         result.error = error;
         return result;
     }
-    result.path = freeName(*dir, now, kind == Kind::Read ? QStringLiteral("read") : QStringLiteral("sent"),
-                           QStringLiteral(".tnl"));
+    QString suffix = kind == Kind::Read ? QStringLiteral("read") : QStringLiteral("sent");
+    if (const QString base = QFileInfo(formFile).completeBaseName(); !base.isEmpty())
+        suffix += QLatin1Char('_') + base;
+    result.path = freeName(*dir, now, suffix, QStringLiteral(".tnl"));
     result.error = saveSettingsFile(result.path, settings);
     return result;
 }
@@ -94,7 +97,7 @@ int Backups::prune(const QDateTime& now) {
         return 0;
     const QDir dir(path);
     static const QRegularExpression name(
-        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}_\\d{4}-\\d{2})_(read|sent)(-\\d+)?\\.tnl$"));
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}_\\d{4}-\\d{2})_(read|sent)(_.+?)?(-\\d+)?\\.tnl$"));
     const QDateTime limit = now.addDays(-BackupKeepDays);
     int removed = 0;
     for (const QString& file : dir.entryList({QStringLiteral("*.tnl")}, QDir::Files)) {

@@ -259,30 +259,19 @@ std::string shownValue(std::string_view utf8) {
             at = start + 1;
             continue;
         }
-        switch (c) {
-        case 0:
+        if (c == 0) {
             out += "\\0";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\\':
+        } else if (c == '\\') {
             out += "\\\\";
-            break;
-        default:
-            if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
-                char hex[12];
-                std::snprintf(hex, sizeof hex, c < 0x80 ? "\\x%02x" : "\\u%04x", unsigned{c});
+        } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
+            // A control character as its bytes: nothing a terminal would obey reaches it.
+            for (std::size_t k = start; k < at; ++k) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02x", unsigned{static_cast<unsigned char>(utf8[k])});
                 out += hex;
-            } else {
-                out += utf8.substr(start, at - start);
             }
+        } else {
+            out += utf8.substr(start, at - start);
         }
     }
     if (!cut)

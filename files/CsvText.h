@@ -45,9 +45,10 @@ CsvFile readCsvFile(std::string_view bytes);
 // A field as a spreadsheet wrote it: ="0042" (kept as text) gives 0042; anything else trimmed.
 std::string csvFieldText(const std::string& field);
 
-// A value from a file as a report shows it: in single quotes, control characters and bytes that are
-// not UTF-8 written out (\0, \t, \x1b, \xe8), and one of more than 60 characters cut there, its
-// length given: 'AAAA...' (10485760 characters).
+// A value from a file as a report shows it: in single quotes, NUL as \0, the bytes of any other
+// control character and bytes that are not UTF-8 as \xHH (\x1b, \x0a, \xc2\x9b, \xe8), a
+// backslash doubled, and one of more than 60 characters cut there, its length given:
+// 'AAAA...' (10485760 characters).
 std::string shownValue(std::string_view utf8);
 
 // "line 7, column 3: ..." (or "line 7: ..." for a whole row) a problem a line, in the order given,

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/ListsCsv.h"
 
+#include "form/CodePage.h"
 #include "form/KeyFilters.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace tarnel {
@@ -70,7 +72,7 @@ std::string listsCsvText(const Settings& settings) {
     for (const NumberListInfo& list : numberLists()) {
         bool any = false;
         for (int k = 1; k <= list.length; ++k) {
-            const std::string& number = settings.text(numberEntryIndex(list.id, k));
+            const std::string number = codePageToUtf8(settings.text(numberEntryIndex(list.id, k)));
             if (number.empty())
                 break; // the cascade keeps nothing behind the first empty entry
             any = true;
@@ -175,17 +177,20 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
         }
         // The entry's own rules: its characters and its typing limit.
         const SettingInfo& entry = Settings::info(numberEntryIndex(list->id, position));
-        const std::string number = csvFieldText(field(numberColumn));
+        const std::string text = csvFieldText(field(numberColumn));
+        std::string number; // the form's bytes; a text the code page cannot hold fails below as it is
+        if (utf8ToCodePage(text, number))
+            number = text;
         if (firstForeignByte(entry.chars, number) != std::string::npos) {
             problem(record.line,
-                    "number " + shownValue(number) + " holds characters other than " +
+                    "number " + shownValue(text) + " holds characters other than " +
                         std::string(classWords(entry.chars)),
                     at(numberColumn));
             continue;
         }
         if (static_cast<int>(number.size()) > entry.maxLength) {
             problem(record.line,
-                    "number " + shownValue(number) + " is longer than " + std::to_string(entry.maxLength) +
+                    "number " + shownValue(text) + " is longer than " + std::to_string(entry.maxLength) +
                         " characters",
                     at(numberColumn));
             continue;
@@ -201,6 +206,7 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
     for (const auto& [id, entries] : lists) {
         const std::string prefix(numberList(id).prefix);
         std::vector<std::string> numbers;
+        std::vector<int> lines;
         int expected = 1;
         for (const auto& [position, entry] : entries) {
             if (position != expected) {
@@ -214,17 +220,67 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
                                         " has no number (only an empty list is written as position 1 alone)");
                 break;
             }
-            if (!entry.number.empty())
+            if (!entry.number.empty()) {
                 numbers.push_back(entry.number);
+                lines.push_back(entry.line);
+            }
             ++expected;
         }
         result.lists.emplace_back(id, std::move(numbers));
+        result.lines.push_back(std::move(lines));
     }
     std::stable_sort(result.problems.begin(), result.problems.end(),
                      [](const ListsCsvProblem& a, const ListsCsvProblem& b) { return a.line < b.line; });
-    if (!result.problems.empty())
+    if (!result.problems.empty()) {
         result.lists.clear();
+        result.lines.clear();
+    }
     return result;
+}
+
+std::vector<ListsCsvProblem> listsCsvWarnings(const ListsCsvImport& import, const Settings& form) {
+    std::vector<ListsCsvProblem> warnings;
+    auto plainDigits = [](const std::string& n) {
+        return !n.empty() && n[0] != '0' &&
+               std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    for (std::size_t l = 0; l < import.lists.size(); ++l) {
+        const auto& [id, numbers] = import.lists[l];
+        const std::string prefix(numberList(id).prefix);
+        const std::vector<int>& lines = import.lines[l];
+        bool warned = false;
+        for (std::size_t k = 0; k < numbers.size(); ++k) {
+            const std::string& number = numbers[k];
+            const std::string& current = form.text(numberEntryIndex(id, static_cast<int>(k) + 1));
+            if (number.empty() || current.size() <= number.size() || !current.ends_with(number))
+                continue;
+            // What the form's entry has in front: only a + and zeros are what a spreadsheet drops.
+            const std::string lost = current.substr(0, current.size() - number.size());
+            if (lost.find_first_not_of("+0") != std::string::npos || lost.find('+', 1) != std::string::npos ||
+                number[0] == '+' || (lost.back() == '0' && number[0] == '0'))
+                continue;
+            warnings.push_back({lines[k], 0,
+                                prefix + " position " + std::to_string(k + 1) + ": " + number +
+                                    " is the form's " + current + " without its leading " + lost +
+                                    " (a spreadsheet that took the number for a value?)"});
+            warned = true;
+        }
+        if (warned || numbers.empty() || !std::all_of(numbers.begin(), numbers.end(), plainDigits))
+            continue;
+        const NumberListInfo& list = numberList(id);
+        for (int k = 1; k <= list.length; ++k) {
+            const std::string& current = form.text(numberEntryIndex(id, k));
+            if (current.starts_with('+') || current.starts_with("00")) {
+                warnings.push_back({lines[0], 0,
+                                    prefix + ": every number is plain digits, where the form's list has " +
+                                        current + " (a spreadsheet that dropped a leading + or 00?)"});
+                break;
+            }
+        }
+    }
+    std::stable_sort(warnings.begin(), warnings.end(),
+                     [](const ListsCsvProblem& a, const ListsCsvProblem& b) { return a.line < b.line; });
+    return warnings;
 }
 
 void applyListsCsv(const ListsCsvImport& import, Settings& settings) {

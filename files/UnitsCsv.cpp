@@ -19,25 +19,6 @@ bool isUnitHeader(const std::string& name) {
     return name == "unit" || name == "Unit" || name == "UNIT";
 }
 
-// The dialer's bytes back as UTF-8, for messages and for writing the file again.
-std::string toUtf8(std::string_view bytes) {
-    std::string out;
-    for (const char b : bytes) {
-        const char32_t c = codePageToUnicode(static_cast<std::uint8_t>(b));
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | c >> 6));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | c >> 12));
-            out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
 // Why the field would not take the value (the dialer's bytes), or "" when it would.
 std::string refusal(const SettingInfo& info, std::string& value, const std::string& given) {
     const std::string limit = std::to_string(info.maxLength);
@@ -271,7 +252,7 @@ std::string unitsCsvText(const std::vector<BatchUnit>& units) {
             out += ';';
             for (const UnitValue& v : unit.overrides)
                 if (v.index == index)
-                    out += field(toUtf8(v.value));
+                    out += field(codePageToUtf8(v.value));
         }
         out += "\r\n";
     }

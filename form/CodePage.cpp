@@ -70,6 +70,24 @@ bool nextCharacter(std::string_view text, std::size_t& at, char32_t& c) {
 
 } // namespace
 
+std::string codePageToUtf8(std::string_view bytes) {
+    std::string out;
+    for (const char b : bytes) {
+        const char32_t c = codePageToUnicode(static_cast<std::uint8_t>(b));
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | c >> 6));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | c >> 12));
+            out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
 std::optional<std::string> utf8ToCodePage(std::string_view utf8, std::string& bytes) {
     bytes.clear();
     for (std::size_t at = 0; at < utf8.size();) {

@@ -33,6 +33,13 @@ int daysInMonth(int year, int month) {
     return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
 }
 
+// A setting as a message names it: as the window labels it, and by its key, which the file and the
+// command line use ("Status SMS, interval (spinInterval)").
+std::string settingNamed(int index) {
+    const SettingInfo& info = Settings::info(index);
+    return info.accessibleName.empty() ? info.name : info.accessibleName + " (" + info.name + ")";
+}
+
 // Longer texts than the dialer holds only come from a configuration file; they are refused whole
 // rather than cut. Numbers first, in list order, then the texts in the order of the memory map.
 std::optional<std::string> refuseOverlongTexts(const Settings& settings) {
@@ -52,7 +59,7 @@ std::optional<std::string> spinByte(const Settings& settings, int index, std::ui
     const std::string& text = settings.text(index);
     long long value = 0;
     if (!parseWholeNumber(text, value))
-        return "'" + text + "' is not a valid integer value";
+        return settingNamed(index) + ": '" + text + "' is not a valid integer value";
     out = static_cast<std::uint8_t>(value & 0xFF);
     return std::nullopt;
 }
@@ -67,8 +74,8 @@ std::optional<std::string> overlongRefusal(const Settings& settings, int index) 
     const std::size_t length = settings.text(index).size();
     if (length <= static_cast<std::size_t>(info.maxLength))
         return std::nullopt;
-    return info.name + " holds " + (info.kind == SettingKind::NumberEntry ? "a number" : "a text") + " of " +
-           std::to_string(length) + " characters; the dialer holds at most " +
+    return settingNamed(index) + " holds " + (info.kind == SettingKind::NumberEntry ? "a number" : "a text") +
+           " of " + std::to_string(length) + " characters; the dialer holds at most " +
            std::to_string(info.maxLength) + ".";
 }
 

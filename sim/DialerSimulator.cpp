@@ -172,6 +172,9 @@ DialerSimulator::DialerSimulator(SimOptions options) : m_options(std::move(optio
 
 void DialerSimulator::setOptions(const SimOptions& options) {
     m_options = options;
+    // The faults that strike once strike once more under the options set now.
+    m_wrongEchoDone = m_garbageDone = m_wrongHandshakeDone = m_silenceDone = false;
+    m_extraDone = m_straddleDone = m_weakCellDone = false;
 }
 
 std::int64_t DialerSimulator::wireTimeUs(std::int64_t bytes) const {

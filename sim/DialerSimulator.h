@@ -84,6 +84,7 @@ public:
     explicit DialerSimulator(SimOptions options = {});
 
     const SimOptions& options() const { return m_options; }
+    // New options; a fault that strikes once is armed again.
     void setOptions(const SimOptions& options);
 
     // Bytes the programmer wrote, handed over at nowUs (any monotonic clock in microseconds). With

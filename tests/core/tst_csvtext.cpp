@@ -94,8 +94,9 @@ void TestCsvText::shown_data() {
     QTest::newRow("UTF-8 kept") << QByteArray("\xC4\x8D") << QByteArray("'\xC4\x8D'");
     QTest::newRow("NUL") << QByteArray("+4219\0tarnel", 12) << QByteArray("'+4219\\0tarnel'");
     QTest::newRow("escape") << QByteArray("\x1b[2J") << QByteArray("'\\x1b[2J'");
-    QTest::newRow("C1 control") << QByteArray("\xC2\x9B") << QByteArray("'\\u009b'");
-    QTest::newRow("line break and tab") << QByteArray("a\r\n\tb") << QByteArray("'a\\r\\n\\tb'");
+    QTest::newRow("C1 control") << QByteArray("\xC2\x9B") << QByteArray("'\\xc2\\x9b'");
+    QTest::newRow("line break and tab") << QByteArray("a\r\n\tb") << QByteArray("'a\\x0d\\x0a\\x09b'");
+    QTest::newRow("a backslash") << QByteArray("a\\0") << QByteArray("'a\\\\0'");
     QTest::newRow("not UTF-8") << QByteArray("\xE8x") << QByteArray("'\\xe8x'");
     QTest::newRow("60 characters") << QByteArray(60, 'a') << "'" + QByteArray(60, 'a') + "'";
     QTest::newRow("61 characters") << QByteArray(61, 'a')

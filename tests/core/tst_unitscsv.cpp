@@ -211,7 +211,9 @@ void TestUnitsCsv::judgedOverTheTemplate() {
     Settings noNumber;
     noNumber.setText("spinKREDIT", "");
     QVERIFY(QString::fromStdString(csvReport(judgeUnit(noNumber, file.units.at(0)).errors))
-                .contains("line 2: unit 'U1': '' is not a valid integer value"));
+                .contains(
+                    "line 2: unit 'U1': Low-credit warning threshold (spinKREDIT): '' is not a valid integer "
+                    "value"));
 }
 
 // A unit whose dialer went before its write began is the next one handed out, not the last.

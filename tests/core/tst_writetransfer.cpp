@@ -554,7 +554,9 @@ void TestWriteTransfer::startFailures() {
         FakeSerialPort port;
         settings.setText("spinINTERVAL", "abc");
         const auto error = link.startWrite([&] { return port.open("ttyFAKE"); }, SomeTime);
-        QCOMPARE(error, std::optional<std::string>("'abc' is not a valid integer value"));
+        QCOMPARE(error,
+                 std::optional<std::string>(
+                     "Status SMS interval in days (spinINTERVAL): 'abc' is not a valid integer value"));
         QVERIFY(port.isOpen()); // until the next reopen
     }
 }

@@ -87,7 +87,8 @@ void TestCliFiles::usage_data() {
                                       << QByteArray() << QByteArray("tarnel image: --clock expects");
     QTest::newRow("image, spin field not a number")
         << QStringList{"image", "spin.tnl"} << 1 << QByteArray()
-        << QByteArray("tarnel: 'x' is not a valid integer value\n");
+        << QByteArray(
+               "tarnel: Status SMS interval in days (spinINTERVAL): 'x' is not a valid integer value\n");
 }
 
 void TestCliFiles::usage() {
@@ -165,7 +166,9 @@ void TestCliFiles::editOutput() {
     const QByteArray made = readAll(path("new.tnl"));
     QCOMPARE(made.count("\r\n"), newFileLines());
     QVERIFY(made.contains("[POV]\r\neditPOV1_1=0905\r\neditPOV1_2=\r\n"));
-    QVERIFY(made.contains("[CAS]\r\nspinCas=\r\n")); // a missing file opens as an empty form
+    // A new file starts from the start-up form, as the window's: its spin fields "0", so it can be sent.
+    QVERIFY(made.contains("[CAS]\r\nspinCas=0\r\n"));
+    QCOMPARE(runTarnel({"image", path("new.tnl"), "--clock", "26/12/20,10:00"}).exitCode, 0);
 
     QCOMPARE(runTarnel({"edit", path("w.tnl"), "--output", path("copy.tnl")}).exitCode, 0);
     // A new file of the same settings.

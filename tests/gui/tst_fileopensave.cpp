@@ -122,9 +122,8 @@ void TestFileOpenSave::saveThenOpen() {
             QVERIFY2(textOf(w) == textOf(saved.settingWidget(i)), name);
     }
     QCOMPARE(opened.settings().text("memoSMSV1"), std::string("Alarm\r\ninput 1"));
-    // Each dialog starts with the name last chosen in it.
-    QCOMPARE(saved.lastSaveFileName(), path("form.tnl"));
-    QCOMPARE(opened.lastOpenFileName(), path("form.tnl"));
+    QCOMPARE(saved.currentFile(), path("form.tnl"));
+    QCOMPARE(opened.currentFile(), path("form.tnl"));
 }
 
 void TestFileOpenSave::saveOntoExisting() {
