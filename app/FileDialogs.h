@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file dialog the programmer shows (Open, Save, the backups, a trace, the lists CSV) and the
 // print dialog go through one interface: the window describes what it asks for, and the dialogs in
 // use answer. The real ones show it on screen; a test installs a double that answers instead.

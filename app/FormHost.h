@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings part of the main window: the four group boxes, their page controls and every
 // setting's control with its label and captions, built from the settings inventory. A view of the
 // settings form: typing goes into Settings::setText, and refresh shows what the model holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every message box, question and one-line prompt the programmer shows goes through one interface:
 // the window describes the box (text, buttons, which answer Enter and Escape give), and the boxes in
 // use answer it. The real ones show it on screen; a test installs a double that answers instead.
@@ -18,6 +19,10 @@ namespace tarnel {
 // The buttons of every box the programmer shows. OK, Cancel, Save, Discard and Close are the
 // toolkit's own buttons, with its captions.
 enum class Answer { Ok, Cancel, Save, Discard, SendAnyway, ReadAgain, SaveTrace, TakeDialerValues, Close };
+
+// The caption of a button of the program's own (Send anyway, Read again, Save trace..., Take the
+// dialer's values) in the user's language; the toolkit's buttons carry the toolkit's captions.
+QString answerText(Answer answer);
 
 struct Message {
     QWidget* parent = nullptr;

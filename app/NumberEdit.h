@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A single-line entry whose typing limit and key filter act on what the user types or pastes
 // only, so a longer or unusual text written by a file or the dialer is shown whole.
 #pragma once

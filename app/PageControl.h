@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A page control with multi-line tabs: the tabs wrap into as many rows as they need, the row of
 // the tab in front sits next to its page, and only the front page is shown.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port list of the main window: the system's ports (read again each time the list opens), the
 // demo dialer, the paths typed under "Other...", then "Other..." itself. An entry shows what the
 // system knows of the port; its data is the bare name that is opened and stored. A choice is made
@@ -43,6 +44,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    static QString entryText(const PortInfo& port);
     void stepped(int index);
     std::vector<PortInfo> fillPortList();
     void refreshPortList();

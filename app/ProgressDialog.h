@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look and the behaviour shared by the two transfer dialogs: a status text, a progress gauge and
 // a Cancel button in a small fixed dialog without title-bar buttons, centred on the main window,
 // with the poll timer and the silence timer. The dialog is its transfer machine's host: it shows

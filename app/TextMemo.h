@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A multi-line text field (SMS texts, the hidden DTMF codes) whose typing limit and key filter
 // act on what the user types or pastes only; word-wrapped on screen. The field keeps every
 // character of its text: a CR LF is shown as a line break, a lone CR or LF as an arrow.

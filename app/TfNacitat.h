@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read-progress dialog shown modally while the read transfer runs; created once at start-up.
 // Its handlers forward to the read transfer set with setMachine().
 #pragma once

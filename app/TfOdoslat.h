@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The send-progress dialog shown modally while the write transfer runs; created once at start-up.
 // Its handlers forward to the write transfer set with setMachine().
 #pragma once

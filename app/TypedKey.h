@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a key press types, as the key filters see it: a character key carries its characters
 // (Backspace, Tab, Enter and Escape count as the control characters 8, 9, 13 and 27); keys that
 // type nothing (arrows, Delete, function keys) and editing commands never reach a filter.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's fixed colours and the room between its controls, shared by the form and the
 // command row: pale backgrounds with dark text whatever the desktop's palette.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programmer's start-up: the main window first, then the send and read dialogs, the file named
 // on the command line, then the message loop; closing the main window ends the program.
 #include "app/Language.h"
@@ -12,6 +13,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#ifndef TARNEL_VERSION
+#error "TARNEL_VERSION comes from the CMake project"
+#endif
 
 namespace {
 
@@ -50,9 +58,80 @@ QIcon programIcon() {
     return icon;
 }
 
+// Qt's options for graphical programs, which QApplication takes out of the command line: those that
+// take a value, then those that do not. Either spelled with one dash or two, the value after "=" or
+// as the next argument.
+constexpr const char* QtValueOptions[] = {
+    "platform",      "platformpluginpath",
+    "platformtheme", "plugin",
+    "qmljsdebugger", "qwindowgeometry",
+    "qwindowicon",   "qwindowtitle",
+    "session",       "style",
+    "stylesheet",    "display",
+    "geometry",      "name",
+    "title",         "visual",
+    "ncols",
+};
+constexpr const char* QtSwitches[] = {"reverse", "widgetcount", "nograb",     "dograb",
+                                      "sync",    "cmap",        "testability"};
+
+void printHelp() {
+    std::printf("Usage: tarnel-programmer [FILE]\n"
+                "       tarnel-programmer --help | --version\n\n"
+                "Opens the window that programs the Tarnel GSM dialer over a serial cable; FILE, a .tnl\n"
+                "configuration file, is opened at start-up as the Open command does.\n\n"
+                "  -h, --help     print this help\n"
+                "  -v, --version  print the program's version\n\n"
+                "Qt's options for graphical programs pass on to Qt: -platform NAME, -style STYLE,\n"
+                "-reverse, -qwindowgeometry WxH+X+Y and the others of Qt's documentation.\n"
+                "The command-line tool is tarnel (see 'tarnel --help').\n");
+}
+
+// The programmer's own command line, read before anything needs a display: --help and --version
+// print and end the program, and an option neither the programmer's nor Qt's is a usage error
+// (status 2) instead of a window that opens as if nothing were wrong. The status to end with, or
+// none to go on.
+std::optional<int> commandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--")
+            break;
+        if (arg.size() < 2 || arg[0] != '-')
+            continue; // FILE (or "-")
+        if (arg == "-h" || arg == "--help") {
+            printHelp();
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
+        }
+        if (arg == "-v" || arg == "--version") {
+            std::printf("tarnel-programmer %s\n", TARNEL_VERSION);
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 2;
+        }
+        std::string_view name = arg.substr(arg[1] == '-' ? 2 : 1);
+        const bool hasValue = name.find('=') != std::string_view::npos;
+        name = name.substr(0, name.find('='));
+        bool known = false;
+        for (const char* option : QtValueOptions)
+            if (name == option) {
+                known = true;
+                if (!hasValue)
+                    ++i; // its value
+            }
+        for (const char* option : QtSwitches)
+            known = known || name == option;
+        if (!known) {
+            std::fprintf(stderr, "tarnel-programmer: unknown option '%s' (see 'tarnel-programmer --help')\n",
+                         argv[i]);
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = commandLine(argc, argv))
+        return *status;
     const char* exitAfterShow = std::getenv("TARNEL_EXIT_AFTER_SHOW");
     double launch = exitAfterShow ? std::strtod(exitAfterShow, nullptr) : 0; // before Qt sets the locale
     if (launch < 1e9)

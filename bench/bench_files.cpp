@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Open and Save of configuration files: a full configuration (every list entry and every text filled,
 // each at its typing limit) opened, saved onto a new file and saved onto an existing one, and Open of
 // hostile files (50 MB, a million short lines, 100,000 sections, random bytes, one over the read
@@ -166,7 +167,7 @@ int runCase(int argc, char** argv) {
         return caseSave("Save, full, onto a new file", file, runs, false);
     if (name == "save-existing")
         return caseSave("Save, full, onto an existing file", file, runs, true);
-    const char* what = name == "open-50mb"         ? "Open, 50 MB (205 values of 250 kB)"
+    const char* what = name == "open-50mb"         ? "Open, 50 MB (every value 250 kB)"
                        : name == "open-lines"      ? "Open, 1,000,000 short lines"
                        : name == "open-sections"   ? "Open, 100,000 sections"
                        : name == "open-random"     ? "Open, 16 MB of random bytes"
@@ -241,7 +242,7 @@ int main(int argc, char** argv) {
     // read limit on reading).
     {
         std::ofstream out(dir + "/50mb.tnl", std::ios::binary);
-        const std::string value(50'000'000 / 205, 'Q');
+        const std::string value(50'000'000 / static_cast<std::size_t>(Settings::count()), 'Q');
         for (const ConfigFileSection& section : configFileSections()) {
             out << "[" << section.name << "]\r\n";
             for (int index : section.keys)

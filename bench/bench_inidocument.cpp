@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI document on big files: parse, look up, write and rebuild a file of a million key lines and
 // one of 100,000 sections. Prints times and the peak memory of the process.
 #include "files/IniDocument.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installer's tools: import of a 64-row lists file and of a 1,000-row file full of bad rows
 // (the form checked unchanged after it), and the batch station's throughput against simulated
 // dialers at line speed (9600 baud) on 1, 2 and 4 ports at once. A dialer is "unplugged" (its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The write and the read transfer against the simulated dialer at 9600-baud pacing, over a real
 // pseudo-terminal and the real port adapter: whole transfer times against the wire time, the
 // programmer's turnaround, and its CPU time. Prints figures; asserts nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the window takes to follow the heaviest cascade: entry 1 of a full ringing list
 // emptied (63 nested runs), and Clear after every list was filled, with every widget refreshed.
 #include "app/MessageBoxes.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
         empty += millis([&] { w.settings().setText("editPOV1_1", ""); });
         clear += millis([&] { w.btnVycistitClick(); });
     }
-    std::printf("window built (205 controls):                 %8.2f ms\n", build);
+    std::printf("window built (%d controls):                 %8.2f ms\n", Settings::count(), build);
     std::printf("all 184 number entries filled in order:      %8.2f ms\n", fill / Rounds);
     std::printf("editPOV1_1 of a full list emptied (63 deep): %8.2f ms\n", empty / Rounds);
     std::printf("Clear after every list but one was full:     %8.2f ms\n", clear / Rounds);

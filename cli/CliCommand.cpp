@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliCommand.h"
 
 #include "cli/Console.h"
@@ -6,9 +7,11 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace tarnel {
 
@@ -131,8 +134,13 @@ int cliRun(const CliCommand& command, const std::vector<std::string>& args) {
     for (const std::string& arg : args)
         list.append(carried(arg));
     const bool ok = parser.parse(list);
-    // Help wins over any other mistake on the line, so "--help" always tells how to fix it.
-    if (parser.isSet(help)) {
+    // Help wins over any other mistake on the line, so "--help" always tells how to fix it; but
+    // only help asked for: an "h" inside a run of letters that are not all options of the command
+    // ("-hall1.tnl") is a mistake, and printing help for it would pass for success.
+    const auto end = std::find(args.begin(), args.end(), "--");
+    const bool helpAlone =
+        std::any_of(args.begin(), end, [](const std::string& a) { return a == "-h" || a == "--help"; });
+    if (parser.isSet(help) && (ok || helpAlone)) {
         cliWrite(cliHelp(command));
         return ExitOk;
     }
@@ -201,8 +209,28 @@ int cliUsageError(const CliCommand& command, std::string_view message) {
     return ExitUsage;
 }
 
+namespace {
+int firstOutputError = 0; // errno of the first write to stdout that failed
+} // namespace
+
 void cliWrite(std::string_view bytes) {
+    errno = 0;
     writeText(stdout, bytes);
+    if (std::ferror(stdout) && firstOutputError == 0)
+        firstOutputError = errno;
+}
+
+int cliEnd(int status) {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = firstOutputError != 0 ? firstOutputError : errno;
+    if (flushed && !std::ferror(stdout))
+        return status;
+    if (error != 0)
+        std::fprintf(stderr, "tarnel: error writing to standard output: %s\n", std::strerror(error));
+    else
+        std::fprintf(stderr, "tarnel: error writing to standard output\n");
+    return ExitOutput;
 }
 
 QString cliPath(const std::string& arg) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One command of the tarnel tool and its options. Each command lives in its own file, defines its
 // CliCommand there and is listed once in cli/CMakeLists.txt (tarnel_command), which builds the table
 // of commands; the options are parsed for it here, and the rows several commands share are here too.
@@ -18,6 +19,7 @@ namespace tarnel {
 constexpr int ExitOk = 0;
 constexpr int ExitFailure = 1; // the command failed; one line on stderr says why
 constexpr int ExitUsage = 2;   // the command line was wrong
+constexpr int ExitOutput = 2;  // standard output could not be written (a full disk, a closed pipe)
 
 // An option a command takes: "--name VALUE", "--name=VALUE", or a switch "--name"; one-letter
 // names are spelled "-o VALUE", "-oVALUE" or "-o=VALUE".
@@ -101,6 +103,9 @@ int cliFailure(std::string_view message);
 int cliUsageError(const CliCommand& command, std::string_view message);
 // Writes bytes to stdout exactly as they are.
 void cliWrite(std::string_view bytes);
+// Flushes standard output and checks that everything written reached it: status, or ExitOutput
+// with a message on stderr when it did not. Every way out of the tool after output passes here.
+int cliEnd(int status);
 // A file name from the command line.
 QString cliPath(const std::string& arg);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one way the tarnel tool talks to a dialer, for write, read, verify, diff and batch alike: the
 // port opened under its name before each transfer, the wait for the handshake, the progress, the
 // backups and the serial trace. Reading into a form of its own is the one read every command uses.
@@ -66,6 +67,11 @@ public:
     // A command's --port, --wait and, when the command declares it, --trace into options. The
     // usage error when one is wrong or --port is missing.
     static std::optional<std::string> parseOptions(const CliArgs& args, Options& options);
+
+    // What --port names, as the port is opened: a path with a folder in it is taken as given
+    // (relative to the current folder); a bare name is the system's port of that name ("ttyUSB0"),
+    // or, when there is none, a file of that name in the current folder (a simulator's link).
+    static std::string portPath(const std::string& name);
 
 private:
     // Runs the machine's transfer unless its start failed (notStarted: why).

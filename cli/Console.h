@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text out of the tool and arguments into it, the same on every system: UTF-8 inside. On Windows a
 // console takes the text as UTF-16 (WriteConsoleW), so every character shows whatever the console's
 // code page; a file or a pipe gets UTF-8; the arguments are read as the UTF-16 the system keeps them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel show, edit and image: the Open and Save commands of the window, for scripts.
 #include "cli/CliCommand.h"
 #include "cli/CliFiles.h"
@@ -28,6 +29,8 @@ int runShow(const CliCommand& command, const CliArgs& args) {
     if (const auto failure = cliOpen(args.positional()[0], settings))
         return cliFailure(*failure);
     const bool raw = args.isSet("raw");
+    // A file from elsewhere may hold escape sequences: a terminal sees them written out.
+    const bool escape = !raw && stdoutIsTerminal();
     std::string out;
     for (const ConfigFileSection& section : configFileSections())
         for (int index : section.keys) {
@@ -37,7 +40,7 @@ int runShow(const CliCommand& command, const CliArgs& args) {
                 std::string shown;
                 if (const auto error = codePageToTerminal(value, shown))
                     return cliFailure(name + ": " + *error);
-                value = std::move(shown);
+                value = escape ? escapeControls(shown) : std::move(shown);
             }
             out += name + "=" + value + "\n";
         }
@@ -68,14 +71,15 @@ int runEdit(const CliCommand& command, const CliArgs& args) {
         changes.emplace_back(index, std::move(text));
     }
     Settings settings;
-    cliOpenOrNew(file, settings);
+    if (const auto failure = cliOpenOrNew(file, settings))
+        return cliFailure(*failure);
     for (const auto& [index, value] : changes) {
         if (Settings::info(index).kind == SettingKind::RadioButton)
             settings.setChecked(index, IniDocument::boolValue(value, false));
         else
             settings.setText(index, value);
     }
-    if (const auto failure = saveSettingsFile(cliPath(out), settings))
+    if (const auto failure = cliSave(out, settings))
         return cliFailure(*failure);
     return ExitOk;
 }
@@ -123,10 +127,12 @@ const CliCommand showCommand{
         "one a line, in the order of the file's keys. Radio buttons print 1 (checked) or 0. A value the\n"
         "file keeps in its quoted form (a line break, blanks at an end, enclosing quotes) prints in that\n"
         "form. The dialer's texts are Windows-1250; they print in the terminal's encoding (the locale's:\n"
-        "LC_ALL, LC_CTYPE, LANG), except in the C locale, which names none.\n",
+        "LC_ALL, LC_CTYPE, LANG), except in the C locale, which names none. On a terminal, control\n"
+        "characters in a value are written out (\\x1b, \\r), so a file cannot drive the terminal.\n"
+        "FILE '-' reads standard input.\n",
     .options =
         {
-            {"raw", nullptr, "print the texts' bytes as they are, in Windows-1250"},
+            {"raw", nullptr, "print the texts' bytes as they are, in Windows-1250, also on a terminal"},
         },
     .epilogue = nullptr,
     .run = runShow,
@@ -143,7 +149,7 @@ const CliCommand editCommand{
         "the Save command does: to OUT when given, else back to FILE. Names ignore letter case. A radio\n"
         "button takes 1 (checked) or 0. VALUE is taken in the terminal's encoding (the locale's, except\n"
         "in the C locale, which names none) and stored in the dialer's Windows-1250; a character that\n"
-        "code page has no byte for is refused.\n",
+        "code page has no byte for is refused. OUT '-' writes the file to standard output.\n",
     .options =
         {
             {"set", "NAME=VALUE", "the setting's new text (or 1/0 for a radio button); may repeat"},
@@ -162,7 +168,8 @@ const CliCommand imageCommand{
         "Usage: tarnel image FILE [--clock \"yy/mm/dd,hh:nn\"]\n\n"
         "Opens FILE as the Open command does, builds the configuration image as the Send command does\n"
         "and prints the 251 frames a write sends, in block order, one frame of 18 bytes (36 hex digits)\n"
-        "a line. Bytes a frame leaves alone keep what the frame before left, as in a fresh program.\n",
+        "a line. Bytes a frame leaves alone keep what the frame before left, as in a fresh program.\n"
+        "FILE '-' reads standard input.\n",
     .options =
         {
             {ClockOption.names, ClockOption.valueName,

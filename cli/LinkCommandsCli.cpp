@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel ports, write and read: the window's port list, Send and Read for scripts, driving the same
 // transfer machines with the same messages, and giving up where a window would wait for Cancel.
 #include "cli/CliCommand.h"
@@ -77,7 +78,7 @@ int runRead(const CliCommand& command, const CliArgs& args) {
     // A read that did not complete saves nothing: half a dialer is not a configuration.
     if (failure)
         return cliFailure(failure->message);
-    if (const auto error = saveSettingsFile(cliPath(output), settings))
+    if (const auto error = cliSave(output, settings))
         return cliFailure(*error);
     return ExitOk;
 }
@@ -139,7 +140,7 @@ const CliCommand readCommand{
              "Reads the configuration from the dialer on PORT (a name from 'tarnel ports' or a device path)\n"
              "into a fresh form, as the Read command does, and saves it to FILE as the Save command does.\n"
              "FILE is written only when the whole read completed. Progress on stderr when it is a terminal.\n"
-             "What was read is kept among the backups too; stderr says where.\n",
+             "What was read is kept among the backups too; stderr says where. FILE '-' is standard output.\n",
     .options = linkOptions({
         {OutputOption.names, OutputOption.valueName, "the configuration file to save"},
     }),

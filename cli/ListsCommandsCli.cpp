@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel lists export and import: the window's "Export lists..." and "Import lists..." for scripts.
 #include "cli/CliCommand.h"
 #include "cli/CliFiles.h"
@@ -24,7 +25,7 @@ int runLists(const CliCommand& command, const CliArgs& args) {
         Settings settings;
         if (const auto failure = cliOpen(files[1], settings))
             return cliFailure(*failure);
-        if (const auto failure = SaveFile::write(cliPath(output), listsCsvText(settings)))
+        if (const auto failure = cliWriteOutput(output, listsCsvText(settings)))
             return cliFailure(*failure);
         return ExitOk;
     }
@@ -36,15 +37,25 @@ int runLists(const CliCommand& command, const CliArgs& args) {
             return cliFailure(*failure);
         const ListsCsvImport import = readListsCsv(csv);
         if (!import.problems.empty()) {
-            const std::string report = listsCsvReport(import.problems, import.problems.size());
+            const std::string report = listsCsvReport(import.problems);
             std::fputs(report.c_str(), stderr);
             return cliFailure(files[2] + ": " + std::to_string(import.problems.size()) +
                               " bad rows; nothing was changed");
         }
         Settings settings;
-        cliOpenOrNew(files[1], settings);
+        if (const auto failure = cliOpenOrNew(files[1], settings))
+            return cliFailure(*failure);
+        // A spreadsheet that took numbers for values drops their + and leading zeros: the dialer
+        // would call numbers that reach nobody. Said row by row; --strict changes nothing then.
+        const auto warnings = listsCsvWarnings(import, settings);
+        for (const ListsCsvProblem& w : warnings)
+            std::fprintf(stderr, "tarnel: warning: line %d: %s\n", w.line, w.reason.c_str());
+        if (!warnings.empty() && args.isSet("strict"))
+            return cliFailure(files[2] + ": " + std::to_string(warnings.size()) +
+                              (warnings.size() == 1 ? " warning" : " warnings") +
+                              "; nothing was changed (--strict)");
         applyListsCsv(import, settings);
-        if (const auto failure = saveSettingsFile(cliPath(output.empty() ? files[1] : output), settings))
+        if (const auto failure = cliSave(output.empty() ? files[1] : output, settings))
             return cliFailure(*failure);
         return ExitOk;
     }
@@ -59,7 +70,7 @@ const CliCommand listsCommand{
     .summary = "export the number lists to a CSV file, or import them from one",
     .usage =
         "Usage: tarnel lists export FILE.tnl -o LISTS.csv\n"
-        "       tarnel lists import FILE.tnl LISTS.csv [-o OUT.tnl]\n\n"
+        "       tarnel lists import FILE.tnl LISTS.csv [-o OUT.tnl] [--strict]\n\n"
         "export writes every number list of FILE.tnl as CSV: a header row 'list;position;number', then one\n"
         "row a filled entry; the list is its entries' key prefix (editPOV1_, editTCZSSMS_, ...), an empty\n"
         "list one row with position 1 and no number. Numbers are written =\"...\" so a spreadsheet keeps\n"
@@ -68,10 +79,15 @@ const CliCommand listsCommand{
         "quoted or =\"...\"): each list it names is replaced by its rows, position 1 on, as typing them "
         "would;\n"
         "other lists stay. Every bad row is printed with its line number and nothing is changed unless the\n"
-        "whole file is valid (exit status 1). Saved to OUT.tnl when given, else back to FILE.tnl.\n",
+        "whole file is valid (exit status 1). Saved to OUT.tnl when given, else back to FILE.tnl.\n"
+        "A number that is the form's entry without its leading + or zeros, or a list of plain digits\n"
+        "where the form's list has + or 00 numbers, is what a spreadsheet does to numbers it takes\n"
+        "for values: import warns of each (\"warning: line 3: ...\"), and with --strict changes nothing.\n\n"
+        "'-' as LISTS.csv (or FILE.tnl) reads standard input; -o - writes to standard output.\n",
     .options =
         {
             OutputOption,
+            {"strict", nullptr, "import: a warning changes nothing either (exit status 1)"},
         },
     .epilogue = nullptr,
     .run = runLists,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel sim: the simulated dialer on a new pseudo-terminal, for trying the programmer and its
 // command line without hardware.
 #include "cli/CliCommand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ending a long-running command cleanly when it is interrupted (Ctrl+C, kill, a closed terminal):
 // the one place the tool installs signal handlers, so the system's signal calls stay behind it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Terminal.h"
 
 #include "form/CodePage.h"
@@ -173,10 +174,30 @@ std::optional<std::string> codePageToTerminal(std::string_view bytes, std::strin
         shown = bytes;
         return std::nullopt;
     }
+    // Most of a configuration is digits and ASCII text, the same bytes in every encoding a terminal
+    // has; and a UTF-8 terminal's bytes are written here. The C library's conversion, a call per
+    // character, is left for the rest: it was most of what tarnel show spent on a full file.
+    const bool utf8 = encodingName() == "UTF-8";
     std::mbstate_t state{};
     char out[MB_LEN_MAX];
+    shown.reserve(bytes.size());
     for (char b : bytes) {
+        if (static_cast<std::uint8_t>(b) < 0x80) {
+            shown.push_back(b);
+            continue;
+        }
         const char32_t c = codePageToUnicode(static_cast<std::uint8_t>(b));
+        if (utf8 && c < 0x800) {
+            shown.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            shown.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            continue;
+        }
+        if (utf8 && c < 0x10000) {
+            shown.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            shown.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            shown.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+            continue;
+        }
         const std::size_t n = std::wcrtomb(out, static_cast<wchar_t>(c), &state);
         if (n == static_cast<std::size_t>(-1))
             return "the terminal's encoding (" + encodingName() + ") cannot show " + codePoint(c) +
@@ -194,6 +215,45 @@ bool stderrIsTerminal() {
 #else
     return ::_isatty(2) != 0;
 #endif
+}
+
+bool stdoutIsTerminal() {
+#if __has_include(<unistd.h>)
+    return ::isatty(STDOUT_FILENO) == 1;
+#else
+    return ::_isatty(1) != 0;
+#endif
+}
+
+std::string escapeControls(std::string_view shown) {
+#ifdef _WIN32
+    // The tool's text is UTF-8 inside on Windows, whatever the code pages (cli/Console.h).
+    const bool utf8 = true;
+    const bool singleByte = false;
+#else
+    const bool utf8 = !terminalEncodingIsPlain() && encodingName() == "UTF-8";
+    const bool singleByte = terminalEncodingIsPlain() || MB_CUR_MAX == 1;
+#endif
+    std::string out;
+    out.reserve(shown.size());
+    char hex[16];
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto b = static_cast<unsigned char>(shown[i]);
+        if (b == '\r' || b == '\n' || b == '\t') {
+            out += b == '\r' ? "\\r" : b == '\n' ? "\\n" : "\\t";
+        } else if (b < 0x20 || b == 0x7F || (singleByte && b >= 0x80 && b <= 0x9F)) {
+            std::snprintf(hex, sizeof hex, "\\x%02x", b);
+            out += hex;
+        } else if (utf8 && b == 0xC2 && i + 1 < shown.size() &&
+                   static_cast<unsigned char>(shown[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(shown[i + 1]) <= 0x9F) {
+            std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned char>(shown[++i]));
+            out += hex;
+        } else {
+            out.push_back(shown[i]);
+        }
+    }
+    return out;
 }
 
 int terminalColumns() {

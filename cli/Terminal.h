@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tool knows of the terminal it talks to: its encoding, for converting the dialer's
 // Windows-1250 texts to and from it, and its width, for the progress bar.
 #pragma once
@@ -24,6 +25,13 @@ std::optional<std::string> codePageToTerminal(std::string_view bytes, std::strin
 
 // Whether stderr is a terminal (the progress bar is drawn only there).
 bool stderrIsTerminal();
+// Whether stdout is a terminal (texts from a file are shown there with their controls escaped).
+bool stdoutIsTerminal();
+
+// Text in the terminal's encoding with every control character written out, so a value from a file
+// cannot move the cursor, retitle the window or clear the screen: CR, LF and tab as \r, \n, \t, the
+// other C0 controls and DEL as \xHH, and the C1 controls as \u0080 ... \u009F (UTF-8) or \xHH.
+std::string escapeControls(std::string_view shown);
 
 // The width of the terminal on stderr; else $COLUMNS; else 80.
 int terminalColumns();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the dialer back and comparing it with what a write leaves in it: tarnel verify, and the
 // read-back of `tarnel write --verify`.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel verify: read the dialer back and compare what it stores with a configuration file, setting
 // by setting; and the read-back that `tarnel write --verify` runs after its write.
 #include "cli/CliCommand.h"

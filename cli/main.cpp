@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tarnel command-line tool: the programmer's file, image and link commands for scripts, sharing
-// every rule with the window. Links tarnel_io, never Widgets.
+// every rule with the window. Links tarnel_io alone: Qt Core and Qt SerialPort (the sheet's painting
+// is a helper of its own).
 #include "cli/CliCommand.h"
 #include "cli/Console.h"
 
@@ -16,13 +18,6 @@
 #error "TARNEL_VERSION comes from the CMake project"
 #endif
 
-namespace tarnel {
-
-// The sheet command paints, and so needs Qt Gui's application object instead of the plain one.
-std::unique_ptr<QCoreApplication> makeSheetApplication(int& argc, char** argv);
-
-} // namespace tarnel
-
 namespace {
 
 using namespace tarnel;
@@ -34,17 +29,18 @@ void printToolHelp(std::FILE* out) {
                       "Commands:\n");
     for (const CliCommand* c : cliCommands())
         std::fprintf(out, "  %-8s %s\n", c->name, c->summary);
-    std::fprintf(out, "\nOptions take their value as the next argument or after '=' (--port=PORT).\n"
-                      "Exit status: 0 done, 1 failed (the reason on stderr), 2 wrong command line.\n");
+    std::fprintf(out,
+                 "\nOptions take their value as the next argument or after '=' (--port=PORT). A FILE '-' is\n"
+                 "standard input, an output '-' standard output; an output that is a pipe or a device is\n"
+                 "written straight through, a file is replaced only once it is whole.\n"
+                 "Exit status: 0 done, 1 failed (the reason on stderr), 2 wrong command line or standard\n"
+                 "output not written.\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // The sheet command paints, and so needs Qt Gui's application object instead of the plain one.
-    const auto app = argc > 1 && std::strcmp(argv[1], "sheet") == 0
-                         ? makeSheetApplication(argc, argv)
-                         : std::make_unique<QCoreApplication>(argc, argv);
+    const QCoreApplication app(argc, argv);
     // The terminal's encoding, for the texts the commands take and print.
     std::setlocale(LC_CTYPE, "");
     prepareConsole();
@@ -56,15 +52,15 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     if (name == "--help" || name == "-h") {
         printToolHelp(stdout);
-        return ExitOk;
+        return cliEnd(ExitOk);
     }
-    if (name == "--version") {
+    if (name == "--version" || name == "-v") {
         std::printf("tarnel %s\n", TARNEL_VERSION);
-        return ExitOk;
+        return cliEnd(ExitOk);
     }
     for (const CliCommand* c : cliCommands())
         if (name == c->name)
-            return cliRun(*c, std::vector<std::string>(args.begin() + 2, args.end()));
+            return cliEnd(cliRun(*c, std::vector<std::string>(args.begin() + 2, args.end())));
     std::fprintf(stderr, "tarnel: unknown command '%s' (see 'tarnel --help')\n", name.c_str());
     return ExitUsage;
 }

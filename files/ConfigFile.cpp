@@ -1,33 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/ConfigFile.h"
 
-#include <array>
+#include <optional>
 #include <stdexcept>
 
 namespace tarnel {
 
 namespace {
 
-// The sections in the order they are written and read. The order matters: Open runs the cascades
-// key by key, and the texts of "SMSV" and "SMSNV" must come after "TCV", whose change handler would
-// empty them. Each section's keys are the settings that name it, in inventory order.
-constexpr std::array<std::string_view, 18> SectionOrder = {
-    "TCV",     "POO1_", "POO2_", "SMSV",     "SMSNV", "SMSZAP",   "SMSVYP",   "DTMFZAP", "DTMFVYP",
-    "TCZSSMS", "POV",   "PZS",   "INTERVAL", "CAS",   "CASRELE1", "CASRELE2", "KREDIT",  "AKT-DEAKT",
-};
-
+// Each section's keys are the settings that name it, in inventory order.
 std::vector<ConfigFileSection> buildSections() {
     std::vector<ConfigFileSection> sections;
-    std::size_t placed = 0;
-    for (std::string_view name : SectionOrder) {
+    for (std::string_view name : fileSectionOrder()) {
+        if (name.empty())
+            throw std::logic_error("a setting names no section of the configuration file");
         ConfigFileSection section{std::string(name), {}};
         for (int i = 0; i < Settings::count(); ++i)
             if (Settings::info(i).fileSection == name)
                 section.keys.push_back(i);
-        placed += section.keys.size();
         sections.push_back(std::move(section));
     }
-    if (placed != static_cast<std::size_t>(Settings::count()))
-        throw std::logic_error("a setting names a section the configuration file does not have");
     return sections;
 }
 
@@ -67,13 +59,15 @@ void loadConfig(const IniDocument& document, Settings& settings) {
     for (const ConfigFileSection& section : configFileSections()) {
         for (int index : section.keys) {
             const SettingInfo& info = Settings::info(index);
+            std::optional<std::string> stored = document.value(section.name, info.name);
             switch (info.kind) {
             case SettingKind::RadioButton:
-                settings.setChecked(index, document.readBool(section.name, info.name, false));
+                settings.setChecked(index, stored ? IniDocument::boolValue(*stored, false)
+                                                  : missingKeyChecked(info));
                 break;
             case SettingKind::TextEntry:
             case SettingKind::CodeEntry: {
-                std::string text = normaliseLineBreaks(document.readString(section.name, info.name, ""));
+                std::string text = normaliseLineBreaks(stored ? *stored : missingKeyText(info));
                 settings.setText(index, text);
                 if (isRelayText(index))
                     relayTexts.emplace_back(index, std::move(text));
@@ -81,7 +75,7 @@ void loadConfig(const IniDocument& document, Settings& settings) {
             }
             case SettingKind::NumberEntry:
             case SettingKind::SpinField:
-                settings.setText(index, document.readString(section.name, info.name, ""));
+                settings.setText(index, stored ? *stored : missingKeyText(info));
                 break;
             }
         }
@@ -89,6 +83,14 @@ void loadConfig(const IniDocument& document, Settings& settings) {
             for (const auto& [index, text] : relayTexts)
                 settings.setText(index, text);
     }
+}
+
+std::string missingKeyText(const SettingInfo& info) {
+    return info.addedAfterFirstFormat ? info.initialText : std::string();
+}
+
+bool missingKeyChecked(const SettingInfo& info) {
+    return info.addedAfterFirstFormat && info.initiallyChecked;
 }
 
 std::string normaliseLineBreaks(std::string_view text) {

@@ -1,5 +1,6 @@
-// The configuration file: its 18 sections with their 205 keys in order, and how the settings of the
-// form go into an INI document (Save) and come back out of one (Open).
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The configuration file: its sections with their keys in order (every setting once), and how the
+// settings of the form go into an INI document (Save) and come back out of one (Open).
 #pragma once
 
 #include "files/IniDocument.h"
@@ -16,7 +17,7 @@ struct ConfigFileSection {
     std::vector<int> keys; // indexes into settingsInventory(), in the order they are written and read
 };
 
-// The 18 sections in the order they are written and read: 205 keys in all, every setting once.
+// The sections in the order they are written and read (fileSectionOrder()): every setting once.
 const std::vector<ConfigFileSection>& configFileSections();
 
 // Save: every key of every section, in order, written into the document.
@@ -24,10 +25,16 @@ void writeConfig(const Settings& settings, IniDocument& document);
 // The whole file text of a Save onto a file that holds `existing` (empty for a new file).
 std::string configFileText(const Settings& settings, std::string existing);
 
-// Open: all 205 keys in order through the form's one door, so the cascading lists run as they do
-// for typing. Missing keys read as empty texts and unchecked buttons. The relay texts of "SMSZAP"
+// Open: every key in order through the form's one door, so the cascading lists run as they do
+// for typing. Missing keys read as empty texts and unchecked buttons, except that a setting added
+// after the first file format takes its start-up value. The relay texts of "SMSZAP"
 // and "SMSVYP" from the file stand, also when a ringing list read later empties them.
 void loadConfig(const IniDocument& document, Settings& settings);
+
+// What Open gives a setting whose key the file does not have: an empty text and an unchecked
+// button, as the first file format always read them; a setting added after it, its start-up value.
+std::string missingKeyText(const SettingInfo& info);
+bool missingKeyChecked(const SettingInfo& info);
 
 // Line breaks of a text or code entry as the text field holds them: CR LF, lone CR and lone LF all
 // become CR LF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/ConfigSheet.h"
 
 #include "files/DisplayText.h"
@@ -29,6 +30,8 @@ struct Item {
     std::vector<QString> numbers;
 };
 
+const QString NoValue = QStringLiteral("-");
+
 QString qs(const char* latin) {
     return QString::fromLatin1(latin);
 }
@@ -48,7 +51,10 @@ std::vector<Item> sheetItems(const Settings& s) {
             break;
         case SheetItem::Kind::Line: {
             QString value = content.valueIsCaption ? caption(content.value) : toDisplayText(content.value);
-            if (!content.unit.empty())
+            // An empty value is a "-", so a reader sees that nothing is set rather than a gap.
+            if (value.isEmpty())
+                value = NoValue;
+            else if (!content.unit.empty())
                 value += QLatin1Char(' ') + caption(content.unit);
             items.push_back({Item::Kind::Line, caption(content.label), value, {}});
             break;
@@ -87,6 +93,10 @@ public:
         m_title.setPointSizeF(16);
         m_small = m_body;
         m_small.setPointSizeF(8);
+        // No ligatures: a PDF keeps "fi" drawn as one glyph as one character, and a search of the
+        // text for "configuration" would then not find it.
+        for (QFont* font : {&m_body, &m_bold, &m_heading, &m_title, &m_small})
+            font->setStyleStrategy(QFont::PreferNoShaping);
     }
 
     // Runs the layout; with a painter it also paints, page breaks included. The page count.
@@ -95,6 +105,7 @@ public:
         m_totalPages = totalPages;
         m_page = 1;
         m_y = m_top;
+        m_section.clear();
         header();
         for (const Item& item : items)
             place(item);
@@ -116,15 +127,32 @@ private:
         m_painter->drawText(rect, flags, text);
     }
 
-    void ensure(double needed) {
+    // Starts a new page unless `needed` fits on this one. A page that goes on with a section starts
+    // with its heading again, "... (continued)" (not when a new section is what is placed). Whether
+    // a new page was started.
+    bool ensure(double needed, bool continuesSection = true) {
         if (m_y + needed <= m_bottom - 2 * lineHeight(m_small))
-            return;
+            return false;
         footer();
         if (m_painter)
             m_device.newPage();
         ++m_page;
         m_y = m_top;
         header();
+        if (continuesSection && !m_section.isEmpty())
+            heading(m_section + QStringLiteral(" (continued)"));
+        return true;
+    }
+
+    void heading(const QString& text) {
+        const double gap = lineHeight(m_body) * 0.4;
+        const double h = lineHeight(m_heading);
+        m_y += gap;
+        draw(m_heading, QRectF(m_left, m_y, m_width, h), text);
+        m_y += h;
+        if (m_painter)
+            m_painter->drawLine(QPointF(m_left, m_y), QPointF(m_left + m_width, m_y));
+        m_y += gap;
     }
 
     void header() {
@@ -157,14 +185,10 @@ private:
             break;
         }
         case Item::Kind::Heading: {
-            const double h = lineHeight(m_heading);
-            ensure(h + 3 * lineHeight(m_body)); // a heading never stands alone at the foot of a page
-            m_y += gap;
-            draw(m_heading, QRectF(m_left, m_y, m_width, h), item.label);
-            m_y += h;
-            if (m_painter)
-                m_painter->drawLine(QPointF(m_left, m_y), QPointF(m_left + m_width, m_y));
-            m_y += gap;
+            // A heading never stands alone at the foot of a page.
+            ensure(lineHeight(m_heading) + 3 * lineHeight(m_body), false);
+            m_section = item.label;
+            heading(item.label);
             break;
         }
         case Item::Kind::Line:
@@ -174,9 +198,10 @@ private:
             ensure(h);
             draw(m_bold, QRectF(m_left, m_y, labelWidth, h), item.label);
             draw(m_body, QRectF(m_left + labelWidth, m_y, m_width - labelWidth, h),
-                 item.kind == Item::Kind::Text
+                 item.kind == Item::Kind::Text && !item.value.isEmpty()
                      ? QStringLiteral("\u201C") + item.value + QStringLiteral("\u201D")
-                     : item.value);
+                 : item.value.isEmpty() ? NoValue
+                                        : item.value);
             m_y += h + gap / 2;
             break;
         }
@@ -192,7 +217,11 @@ private:
             const double column = m_width / ListColumns;
             // Numbered down each column, as the window shows them.
             for (int r = 0; r < rows; ++r) {
-                ensure(row);
+                if (ensure(row)) {
+                    draw(m_bold, QRectF(m_left, m_y, m_width, row),
+                         item.label + QStringLiteral(" (continued)"));
+                    m_y += row;
+                }
                 for (int c = 0; c < ListColumns; ++c) {
                     const int k = c * rows + r;
                     if (k >= count)
@@ -237,6 +266,7 @@ private:
     double m_y = 0;
     int m_page = 1;
     int m_totalPages = 1;
+    QString m_section; // the heading of the section being placed
     QFont m_body, m_bold, m_heading, m_title, m_small;
 };
 
@@ -256,8 +286,8 @@ int paintConfigSheet(QPagedPaintDevice& device, const Settings& settings, const 
     return pages;
 }
 
-std::optional<std::string> writeConfigSheetPdf(const QString& path, const Settings& settings,
-                                               const SheetHeader& header, int* pages) {
+std::optional<std::string> configSheetPdf(const Settings& settings, const SheetHeader& header,
+                                          std::string& pdf, int* pages) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     int count = 0;
@@ -271,9 +301,17 @@ std::optional<std::string> writeConfigSheetPdf(const QString& path, const Settin
     if (pages)
         *pages = count;
     if (count == 0)
+        return std::string("The configuration sheet could not be painted.");
+    pdf.assign(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size()));
+    return std::nullopt;
+}
+
+std::optional<std::string> writeConfigSheetPdf(const QString& path, const Settings& settings,
+                                               const SheetHeader& header, int* pages) {
+    std::string pdf;
+    if (configSheetPdf(settings, header, pdf, pages))
         return SaveFile::failureMessage(path);
-    return SaveFile::write(
-        path, std::string_view(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size())));
+    return SaveFile::write(path, pdf);
 }
 
 } // namespace tarnel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration sheet an installer hands over: every filled list, the texts, the input types,
 // the relay times and the status schedule on A4 pages, with the file name, the date and a line for
 // a signature. One layout for the window's Print... and for tarnel sheet.
@@ -23,7 +24,11 @@ struct SheetHeader {
 // number of pages, 0 when the device could not be painted on.
 int paintConfigSheet(QPagedPaintDevice& device, const Settings& settings, const SheetHeader& header);
 
-// The sheet as a PDF file, written whole or not at all. The failure message.
+// The sheet as the bytes of a PDF file. The failure message.
+std::optional<std::string> configSheetPdf(const Settings& settings, const SheetHeader& header,
+                                          std::string& pdf, int* pages = nullptr);
+
+// The sheet as a PDF file, written as SaveFile::write does (whole or not at all). The failure message.
 std::optional<std::string> writeConfigSheetPdf(const QString& path, const Settings& settings,
                                                const SheetHeader& header, int* pages = nullptr);
 

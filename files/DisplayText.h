@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one conversion between the settings' single-byte texts (Windows-1250, the dialer's code page)
 // and the QString a widget shows, so a text goes to the screen and back without losing a byte.
 #pragma once

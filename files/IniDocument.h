@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An INI file read and written by the rules of the Windows profile functions, so files written on
 // Windows open here and files written here open there, key by key; every byte we do not change stays.
 #pragma once

@@ -1,6 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/ListsCsv.h"
 
+#include "form/CodePage.h"
+#include "form/KeyFilters.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 namespace tarnel {
@@ -28,84 +33,6 @@ bool equalsFolded(std::string_view a, std::string_view b) {
                return lower(x) == lower(y);
            });
 }
-
-// Splits CSV text into records: fields may be quoted ("" inside stands for one quote) and a quoted
-// field may run over line ends; each record keeps the line it starts on.
-std::vector<CsvRecord> splitCsvRecords(std::string_view text, char separator) {
-    std::vector<CsvRecord> records;
-    CsvRecord current;
-    std::string field;
-    int line = 1;
-    current.line = 1;
-    bool inQuotes = false;
-    bool wasQuoted = false;
-    auto endField = [&] {
-        current.fields.push_back(wasQuoted ? field : std::string(trimmed(field)));
-        field.clear();
-        wasQuoted = false;
-    };
-    auto endCsvRecord = [&] {
-        endField();
-        records.push_back(std::move(current));
-        current = CsvRecord{};
-        current.line = line;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inQuotes) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
-                    field.push_back('"');
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else {
-                if (c == '\n')
-                    ++line;
-                field.push_back(c);
-            }
-            continue;
-        }
-        if (c == '"' && trimmed(field).empty() && !wasQuoted) {
-            field.clear();
-            inQuotes = true;
-            wasQuoted = true;
-        } else if (c == separator) {
-            endField();
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            ++line;
-            endCsvRecord();
-        } else {
-            field.push_back(c); // also text after a closing quote: kept, as spreadsheets keep it
-        }
-    }
-    if (!field.empty() || wasQuoted || !current.fields.empty())
-        endCsvRecord();
-    return records;
-}
-
-// ="0042" is how a spreadsheet is told to keep a field as text; the value is what is inside.
-} // namespace
-
-std::string csvFieldText(const std::string& field) {
-    const std::string_view f = trimmed(field);
-    if (f.size() >= 3 && f[0] == '=' && f[1] == '"' && f.back() == '"') {
-        std::string inner(f.substr(2, f.size() - 3));
-        std::string out;
-        for (std::size_t i = 0; i < inner.size(); ++i) {
-            out.push_back(inner[i]);
-            if (inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"')
-                ++i;
-        }
-        return out;
-    }
-    return std::string(f);
-}
-
-namespace {
 
 const NumberListInfo* listNamed(std::string_view name) {
     for (const NumberListInfo& list : numberLists())
@@ -145,7 +72,7 @@ std::string listsCsvText(const Settings& settings) {
     for (const NumberListInfo& list : numberLists()) {
         bool any = false;
         for (int k = 1; k <= list.length; ++k) {
-            const std::string& number = settings.text(numberEntryIndex(list.id, k));
+            const std::string number = codePageToUtf8(settings.text(numberEntryIndex(list.id, k)));
             if (number.empty())
                 break; // the cascade keeps nothing behind the first empty entry
             any = true;
@@ -174,23 +101,16 @@ std::string listsCsvText(const Settings& settings) {
     return out;
 }
 
-std::vector<CsvRecord> readCsvRecords(std::string_view bytes) {
-    if (bytes.substr(0, Bom.size()) == Bom)
-        bytes.remove_prefix(Bom.size());
-    const std::string_view firstLine = bytes.substr(0, bytes.find_first_of("\r\n"));
-    char separator = ',';
-    if (firstLine.find(';') != std::string_view::npos)
-        separator = ';';
-    else if (firstLine.find(',') == std::string_view::npos && firstLine.find('\t') != std::string_view::npos)
-        separator = '\t';
-    return splitCsvRecords(bytes, separator);
-}
-
 ListsCsvImport readListsCsv(std::string_view bytes) {
     ListsCsvImport result;
-    const std::vector<CsvRecord> records = readCsvRecords(bytes);
-    auto problem = [&result](int line, std::string reason) {
-        result.problems.push_back({line, std::move(reason)});
+    CsvFile file = readCsvFile(bytes);
+    if (!file.problems.empty()) {
+        result.problems = std::move(file.problems);
+        return result;
+    }
+    const std::vector<CsvRecord>& records = file.records;
+    auto problem = [&result](int line, std::string reason, int column = 0) {
+        result.problems.push_back({line, column, std::move(reason)});
     };
     std::size_t first = 0;
     auto isEmptyCsvRecord = [](const CsvRecord& r) {
@@ -225,7 +145,6 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
         int line;
     };
     std::map<ListId, std::map<int, Entry>> lists;
-    const int maxLength = Settings::info(numberEntryIndex(ListId::POV1, 1)).maxLength;
     for (std::size_t r = first + 1; r < records.size(); ++r) {
         const CsvRecord& record = records[r];
         if (isEmptyCsvRecord(record))
@@ -234,28 +153,46 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
             return static_cast<std::size_t>(column) < record.fields.size() ? record.fields[column]
                                                                            : std::string();
         };
+        auto at = [&record](int column) {
+            return static_cast<std::size_t>(column) < record.positions.size()
+                       ? record.positions[column].column
+                       : 0;
+        };
         const std::string name(trimmed(field(listColumn)));
         const NumberListInfo* list = listNamed(name);
         if (!list) {
-            problem(record.line, "unknown list '" + name + "' (the lists are " + knownListNames() + ")");
+            problem(record.line,
+                    "unknown list " + shownValue(name) + " (the lists are " + knownListNames() + ")",
+                    at(listColumn));
             continue;
         }
         int position = 0;
         const std::string positionText = csvFieldText(field(positionColumn));
         if (!parsePosition(positionText, position) || position < 1 || position > list->length) {
-            problem(record.line, "position '" + positionText + "' is not a whole number from 1 to " +
-                                     std::to_string(list->length) + " (" + std::string(list->prefix) + ")");
-            continue;
-        }
-        const std::string number = csvFieldText(field(numberColumn));
-        if (!std::all_of(number.begin(), number.end(),
-                         [](char c) { return (c >= '0' && c <= '9') || c == '+'; })) {
-            problem(record.line, "number '" + number + "' holds characters other than digits and '+'");
-            continue;
-        }
-        if (static_cast<int>(number.size()) > maxLength) {
             problem(record.line,
-                    "number '" + number + "' is longer than " + std::to_string(maxLength) + " characters");
+                    "position " + shownValue(positionText) + " is not a whole number from 1 to " +
+                        std::to_string(list->length) + " (" + std::string(list->prefix) + ")",
+                    at(positionColumn));
+            continue;
+        }
+        // The entry's own rules: its characters and its typing limit.
+        const SettingInfo& entry = Settings::info(numberEntryIndex(list->id, position));
+        const std::string text = csvFieldText(field(numberColumn));
+        std::string number; // the form's bytes; a text the code page cannot hold fails below as it is
+        if (utf8ToCodePage(text, number))
+            number = text;
+        if (firstForeignByte(entry.chars, number) != std::string::npos) {
+            problem(record.line,
+                    "number " + shownValue(text) + " holds characters other than " +
+                        std::string(classWords(entry.chars)),
+                    at(numberColumn));
+            continue;
+        }
+        if (static_cast<int>(number.size()) > entry.maxLength) {
+            problem(record.line,
+                    "number " + shownValue(text) + " is longer than " + std::to_string(entry.maxLength) +
+                        " characters",
+                    at(numberColumn));
             continue;
         }
         auto& entries = lists[list->id];
@@ -269,6 +206,7 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
     for (const auto& [id, entries] : lists) {
         const std::string prefix(numberList(id).prefix);
         std::vector<std::string> numbers;
+        std::vector<int> lines;
         int expected = 1;
         for (const auto& [position, entry] : entries) {
             if (position != expected) {
@@ -282,17 +220,67 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
                                         " has no number (only an empty list is written as position 1 alone)");
                 break;
             }
-            if (!entry.number.empty())
+            if (!entry.number.empty()) {
                 numbers.push_back(entry.number);
+                lines.push_back(entry.line);
+            }
             ++expected;
         }
         result.lists.emplace_back(id, std::move(numbers));
+        result.lines.push_back(std::move(lines));
     }
     std::stable_sort(result.problems.begin(), result.problems.end(),
                      [](const ListsCsvProblem& a, const ListsCsvProblem& b) { return a.line < b.line; });
-    if (!result.problems.empty())
+    if (!result.problems.empty()) {
         result.lists.clear();
+        result.lines.clear();
+    }
     return result;
+}
+
+std::vector<ListsCsvProblem> listsCsvWarnings(const ListsCsvImport& import, const Settings& form) {
+    std::vector<ListsCsvProblem> warnings;
+    auto plainDigits = [](const std::string& n) {
+        return !n.empty() && n[0] != '0' &&
+               std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    for (std::size_t l = 0; l < import.lists.size(); ++l) {
+        const auto& [id, numbers] = import.lists[l];
+        const std::string prefix(numberList(id).prefix);
+        const std::vector<int>& lines = import.lines[l];
+        bool warned = false;
+        for (std::size_t k = 0; k < numbers.size(); ++k) {
+            const std::string& number = numbers[k];
+            const std::string& current = form.text(numberEntryIndex(id, static_cast<int>(k) + 1));
+            if (number.empty() || current.size() <= number.size() || !current.ends_with(number))
+                continue;
+            // What the form's entry has in front: only a + and zeros are what a spreadsheet drops.
+            const std::string lost = current.substr(0, current.size() - number.size());
+            if (lost.find_first_not_of("+0") != std::string::npos || lost.find('+', 1) != std::string::npos ||
+                number[0] == '+' || (lost.back() == '0' && number[0] == '0'))
+                continue;
+            warnings.push_back({lines[k], 0,
+                                prefix + " position " + std::to_string(k + 1) + ": " + number +
+                                    " is the form's " + current + " without its leading " + lost +
+                                    " (a spreadsheet that took the number for a value?)"});
+            warned = true;
+        }
+        if (warned || numbers.empty() || !std::all_of(numbers.begin(), numbers.end(), plainDigits))
+            continue;
+        const NumberListInfo& list = numberList(id);
+        for (int k = 1; k <= list.length; ++k) {
+            const std::string& current = form.text(numberEntryIndex(id, k));
+            if (current.starts_with('+') || current.starts_with("00")) {
+                warnings.push_back({lines[0], 0,
+                                    prefix + ": every number is plain digits, where the form's list has " +
+                                        current + " (a spreadsheet that dropped a leading + or 00?)"});
+                break;
+            }
+        }
+    }
+    std::stable_sort(warnings.begin(), warnings.end(),
+                     [](const ListsCsvProblem& a, const ListsCsvProblem& b) { return a.line < b.line; });
+    return warnings;
 }
 
 void applyListsCsv(const ListsCsvImport& import, Settings& settings) {
@@ -309,12 +297,7 @@ void applyListsCsv(const ListsCsvImport& import, Settings& settings) {
 }
 
 std::string listsCsvReport(const std::vector<ListsCsvProblem>& problems, std::size_t limit) {
-    std::string out;
-    for (std::size_t i = 0; i < problems.size() && i < limit; ++i)
-        out += "line " + std::to_string(problems[i].line) + ": " + problems[i].reason + "\n";
-    if (problems.size() > limit)
-        out += "... and " + std::to_string(problems.size() - limit) + " more\n";
-    return out;
+    return csvReport(problems, limit);
 }
 
 } // namespace tarnel

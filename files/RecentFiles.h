@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration files opened or saved last, offered again from the Open button: kept between
 // runs in a settings file of the programmer's own, apart from the remembered port.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the configuration sheet says, taken from the settings inventory: a section for each part of
 // the dialer (an input, the status SMS, an output) and in it the part's shown settings in the
 // window's order. A setting added to the inventory appears on the sheet by itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six change handlers of the number lists, bound to every entry of their lists: each keeps its
 // list without gaps (the cascade) and, for the SMS-number and ringing lists, the dependent texts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clear: every setting of the form back to its start-up value.
 #pragma once
 
@@ -5,7 +6,8 @@
 
 namespace tarnel {
 
-// In the window's fixed order, through the one door, so the change handlers run as for typing.
+// In the configuration file's order of sections and keys, the radio buttons last, through the one
+// door, so the change handlers run as for typing.
 void clearSettings(Settings& settings);
 
 } // namespace tarnel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comparing two forms setting by setting: what verify, diff and compare show the user. The values
 // are the settings' own (the text, or "1"/"0" for a radio button).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the form holds, as far as a file can tell: every setting's text and every radio button's
 // checked state, captured to decide whether the form differs from the file it came from.
 #pragma once

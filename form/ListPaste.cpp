@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "form/ListPaste.h"
+
+#include "form/KeyFilters.h"
 
 #include <algorithm>
 
@@ -8,10 +11,6 @@ namespace {
 
 bool isSeparator(char c) {
     return c == '\r' || c == '\n' || c == '\t' || c == ';' || c == ',';
-}
-
-bool isDigitOrPlus(char c) {
-    return (c >= '0' && c <= '9') || c == '+';
 }
 
 } // namespace
@@ -33,6 +32,8 @@ PasteReport pasteNumbers(Settings& settings, int index, std::string_view text) {
     std::vector<std::string> numbers;
     std::string piece;
     auto endPiece = [&] {
+        // Blanks are dropped as the key filter drops them while typing; any other character the
+        // entry does not hold keeps the number out.
         std::string number;
         for (char c : piece)
             if (c != ' ')
@@ -40,8 +41,9 @@ PasteReport pasteNumbers(Settings& settings, int index, std::string_view text) {
         piece.clear();
         if (number.empty())
             return;
-        if (!std::all_of(number.begin(), number.end(), isDigitOrPlus))
-            report.problems.push_back("'" + number + "': characters other than digits and '+', not put in");
+        if (firstForeignByte(entry.chars, number) != std::string::npos)
+            report.problems.push_back("'" + number + "': characters other than " +
+                                      std::string(classWords(entry.chars)) + ", not put in");
         else if (static_cast<int>(number.size()) > entry.maxLength)
             report.problems.push_back("'" + number + "': longer than " + std::to_string(entry.maxLength) +
                                       " characters, not put in");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pasting several numbers into a number entry: the entry and the ones after it in its list are
 // filled through the one door, as typing them would, and whatever does not fit is reported.
 #pragma once

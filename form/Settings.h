@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings form model: the state of every setting control of the main window, and the one door
 // through which every writer (typing, Clear, Open, read frames) changes a text, so the cascading
 // number lists of the window stay without gaps.

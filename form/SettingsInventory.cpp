@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "form/SettingsInventory.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace tarnel {
@@ -27,7 +29,7 @@ Place inputPlace(int n) {
 
 std::vector<SettingInfo> buildInventory() {
     std::vector<SettingInfo> all;
-    all.reserve(205);
+    all.reserve(256); // room for every row
 
     auto addNumber = [&](ListId list, int k, Place place, std::string hint, std::string inherited,
                          std::string label, std::string accessible) -> SettingInfo& {
@@ -37,6 +39,7 @@ std::vector<SettingInfo> buildInventory() {
         s.kind = SettingKind::NumberEntry;
         s.place = place;
         s.maxLength = 14;
+        s.chars = CharClass::PhoneNumber;
         s.tag = info.tag;
         s.list = list;
         s.item = k;
@@ -57,6 +60,9 @@ std::vector<SettingInfo> buildInventory() {
         s.kind = kind;
         s.place = place;
         s.maxLength = maxLength;
+        s.chars = kind == SettingKind::TextEntry   ? CharClass::SmsText
+                  : kind == SettingKind::CodeEntry ? CharClass::PhoneNumber
+                                                   : CharClass::None;
         s.hint = std::move(hint);
         s.accessibleName = std::move(accessible);
         s.fileSection = section;
@@ -78,6 +84,7 @@ std::vector<SettingInfo> buildInventory() {
             addControl("memoSMSV" + std::to_string(n), SettingKind::TextEntry, inputPlace(n), 127,
                        "Text message sended when " + in + " will be activated",
                        in + ", SMS text when activated", "SMSV");
+        activated.recipients = tcv;
         activated.gridRow = 8;
         activated.caption = "Text SMS\nwhen input\nactivated";
         activated.textLines = 3;
@@ -85,6 +92,7 @@ std::vector<SettingInfo> buildInventory() {
             addControl("memoSMSNV" + std::to_string(n), SettingKind::TextEntry, inputPlace(n), 127,
                        "Text message sended when " + in + " will be deactivated",
                        in + ", SMS text when deactivated", "SMSNV");
+        deactivated.recipients = tcv;
         deactivated.gridRow = 9;
         deactivated.caption = "Text SMS\nwhen input\ndeactivated";
         deactivated.textLines = 3;
@@ -125,40 +133,55 @@ std::vector<SettingInfo> buildInventory() {
     for (int k = 1; k <= 8; ++k)
         addNumber(ListId::TCZSSMS, k, Place::Status, "", statusGroupHint, numberLabel(k),
                   "Status SMS number " + std::to_string(k));
-    auto addSpin = [&](std::string name, Place place, int maxLength, int max, std::string hint,
-                       std::string accessible, std::string_view section, int parameterByte) -> SettingInfo& {
-        SettingInfo& s = addControl(std::move(name), SettingKind::SpinField, place, maxLength,
-                                    std::move(hint), std::move(accessible), section);
-        s.spinMax = max;
-        s.initialText = "0";
-        s.parameterByte = parameterByte;
-        return s;
+    // A spin field's row: its start-up value is "0" and it takes digits.
+    auto addSpin = [&](SettingInfo s) {
+        s.kind = SettingKind::SpinField;
+        s.chars = CharClass::Digits;
+        if (s.initialText.empty())
+            s.initialText = "0";
+        all.push_back(std::move(s));
     };
-    SettingInfo& interval = addSpin("spinINTERVAL", Place::Status, 3, 180,
-                                    "Interval of automatic sending messages about GSM dialer status in days",
-                                    "Status SMS interval in days", "INTERVAL", 2);
-    interval.inheritedHint = statusGroupHint;
-    interval.gridRow = 8;
-    interval.caption = "Send every";
-    interval.unit = "(days)";
-    SettingInfo& hour =
-        addSpin("spinCas", Place::Status, 2, 23,
-                "Time of automatic message sending about the GSM dialer status", "Status SMS hour", "CAS", 3);
-    hour.inheritedHint = statusGroupHint;
-    hour.packedDecimal = true;
-    hour.gridRow = 9;
-    hour.caption = "Time";
-    hour.unit = "(hour)";
-    SettingInfo& credit =
-        addSpin("spinKREDIT", Place::Status, 1, 9,
-                "Automatické upozornenie na nedostatočný kredit ( 0 znamená, že SMS nebudú zasielané)",
-                "Low-credit warning threshold", "KREDIT", 6);
-    credit.visible = false;
-    credit.inheritedHint = statusGroupHint;
-    credit.gridRow = 11; // row 10 holds the heading
-    credit.heading = "Upozornenie na";
-    credit.caption = "kredit nižší ako";
-    credit.unit = "(€)";
+    addSpin({.name = "spinINTERVAL",
+             .place = Place::Status,
+             .maxLength = 3,
+             .spinKind = SpinKind::Byte,
+             .spinMax = 180,
+             .hint = "Interval of automatic sending messages about GSM dialer status in days",
+             .inheritedHint = statusGroupHint,
+             .accessibleName = "Status SMS interval in days",
+             .fileSection = "INTERVAL",
+             .parameterByte = 2,
+             .gridRow = 8,
+             .caption = "Send every",
+             .unit = "(days)"});
+    addSpin({.name = "spinCas",
+             .place = Place::Status,
+             .maxLength = 2,
+             .spinKind = SpinKind::PackedDecimal,
+             .spinMax = 23,
+             .hint = "Time of automatic message sending about the GSM dialer status",
+             .inheritedHint = statusGroupHint,
+             .accessibleName = "Status SMS hour",
+             .fileSection = "CAS",
+             .parameterByte = 3,
+             .gridRow = 9,
+             .caption = "Time",
+             .unit = "(hour)"});
+    addSpin({.name = "spinKREDIT",
+             .place = Place::Status,
+             .maxLength = 1,
+             .spinKind = SpinKind::Byte,
+             .spinMax = 9,
+             .visible = false,
+             .hint = "Automatické upozornenie na nedostatočný kredit ( 0 znamená, že SMS nebudú zasielané)",
+             .inheritedHint = statusGroupHint,
+             .accessibleName = "Low-credit warning threshold",
+             .fileSection = "KREDIT",
+             .parameterByte = 6,
+             .gridRow = 11, // row 10 holds the heading
+             .caption = "kredit nižší ako",
+             .unit = "(€)",
+             .heading = "Upozornenie na"});
 
     // Output texts, relay times and the hidden DTMF codes. Hints are UTF-8 (they are shown, never stored).
     const char* dtmfHints[2][2] = {
@@ -180,14 +203,20 @@ std::vector<SettingInfo> buildInventory() {
         off.gridRow = 1;
         off.caption = "Text SMS\n- switch off";
         off.textLines = 5;
-        SettingInfo& time = addSpin("SpinCASRELE" + std::to_string(m), place, 3, 255,
-                                    "Output set time in seconds, max. 255 (0=bistable mode)",
-                                    out + ", set time in seconds", m == 1 ? "CASRELE1" : "CASRELE2", 3 + m);
-        time.gridRow = 2;
-        time.gridColumn = 0;
-        time.columnSpan = 2;
-        time.caption = "Output set time (sec.)";
-        time.captionInline = true;
+        addSpin({.name = "SpinCASRELE" + std::to_string(m),
+                 .place = place,
+                 .maxLength = 3,
+                 .spinKind = SpinKind::Byte,
+                 .spinMax = 255,
+                 .hint = "Output set time in seconds, max. 255 (0=bistable mode)",
+                 .accessibleName = out + ", set time in seconds",
+                 .fileSection = m == 1 ? "CASRELE1" : "CASRELE2",
+                 .parameterByte = 3 + m,
+                 .gridRow = 2,
+                 .gridColumn = 0,
+                 .columnSpan = 2,
+                 .caption = "Output set time (sec.)",
+                 .captionInline = true});
         SettingInfo& codeOn = addControl("MemoDTMFZAP" + std::to_string(m), SettingKind::CodeEntry, place, 14,
                                          dtmfHints[m - 1][0], out + ", DTMF switch-on code", "DTMFZAP");
         codeOn.visible = false;
@@ -305,6 +334,20 @@ const PlaceInfo& placeInfo(Place place) {
 
 const NumberListInfo& numberList(ListId id) {
     return numberLists()[static_cast<std::size_t>(id) - 1];
+}
+
+const std::vector<std::string_view>& fileSectionOrder() {
+    static const std::vector<std::string_view> order = [] {
+        std::vector<std::string_view> sections = {
+            "TCV",     "POO1_", "POO2_", "SMSV",     "SMSNV", "SMSZAP",   "SMSVYP",   "DTMFZAP", "DTMFVYP",
+            "TCZSSMS", "POV",   "PZS",   "INTERVAL", "CAS",   "CASRELE1", "CASRELE2", "KREDIT",  "AKT-DEAKT",
+        };
+        for (const SettingInfo& s : settingsInventory())
+            if (std::find(sections.begin(), sections.end(), s.fileSection) == sections.end())
+                sections.push_back(s.fileSection);
+        return sections;
+    }();
+    return order;
 }
 
 const std::vector<SettingInfo>& settingsInventory() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spin fields' rules on their text: the clamp when the field is left and the arrow steps.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The strict whole-number reading the image build and the configuration file use.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration image: the 251 addressed blocks a write transfer sends, their address table,
 // and the dialer's memory map (which area of the 4096-byte memory holds which setting), written once.
 #pragma once
@@ -68,8 +69,12 @@ constexpr int ListCountsBlock = 185;
 constexpr int ParametersBlock = 186;
 constexpr int ClockBlock = 251;
 constexpr int TextPieces = 8;
-constexpr int TextLimit = 127;  // characters an SMS text area holds
-constexpr int NumberLimit = 14; // longest number the dialer reads back (a length byte of 15+ is empty)
+// What the areas hold. A setting's own limit is its inventory row's (SettingInfo::maxLength), which
+// must not exceed its area's: a text area is a length byte and 127 characters; a number block's
+// length byte of 15 or more reads back as an empty entry (and 15 is how an empty one is written).
+constexpr int TextAreaCapacity = TextPieces * 16 - 1;
+constexpr int EmptyNumberLength = 15;
+constexpr int NumberAreaCapacity = EmptyNumberLength - 1;
 // The byte of the parameters block that flags the deactivation texts; the settings' own bytes are
 // named by their inventory rows (SettingInfo::parameterByte).
 constexpr int DeactivationTextsByte = 16;

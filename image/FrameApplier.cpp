@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/FrameApplier.h"
 
 #include "image/ConfigImage.h"
@@ -49,7 +50,7 @@ void FrameApplier::apply(Settings& settings, std::uint16_t A, const std::array<s
     if (area->kind == AreaKind::Numbers) {
         const int entry = numberEntryIndex(area->list, offset + 1);
         // An empty entry is stored as length 15; any length of 15 or more reads as empty.
-        const std::string text = n >= 15 ? std::string() : dataText(D, 2, n + 1);
+        const std::string text = n >= EmptyNumberLength ? std::string() : dataText(D, 2, n + 1);
         ACK();
         settings.setText(entry, text);
         return;
@@ -70,8 +71,9 @@ void FrameApplier::apply(Settings& settings, std::uint16_t A, const std::array<s
             if (info.kind == SettingKind::RadioButton)
                 typesByte = info.parameterByte;
             else
-                settings.setText(index,
-                                 std::to_string(info.packedDecimal ? hourFromPackedDecimal(byte) : byte));
+                settings.setText(index, std::to_string(info.spinKind == SpinKind::PackedDecimal
+                                                           ? hourFromPackedDecimal(byte)
+                                                           : byte));
         }
         const int types = typesByte > 0 ? dataByte(D, typesByte) : 0xFF;
         if (types <= 3) {
@@ -89,7 +91,7 @@ void FrameApplier::apply(Settings& settings, std::uint16_t A, const std::array<s
     const std::string memo(area->setting);
     auto append = [this, &D](int first, int last) {
         for (int i = first; i <= last; ++i)
-            if (SmsAssembly.size() < static_cast<std::size_t>(TextLimit))
+            if (SmsAssembly.size() < static_cast<std::size_t>(TextAreaCapacity))
                 SmsAssembly += static_cast<char>(dataByte(D, i));
     };
     auto complete = [this, &settings, &memo]() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Applying the frames of a read transfer to the settings, with the text-assembly state kept across
 // the pieces of one SMS text.
 #pragma once

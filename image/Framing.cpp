@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/Framing.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ bool frameBlock(const TConfigBlock& block, TransmitArea& TxFrame, EchoRecord& ec
     frameByte(TxFrame, 2) = block.AddrLo;
     if (kind == 0) {
         // An empty entry goes to the dialer as length 15, which it reads back as empty.
-        frameByte(TxFrame, 3) = 0x0F;
+        frameByte(TxFrame, 3) = EmptyNumberLength;
         for (int b = 4; b <= 18; ++b)
             frameByte(TxFrame, b) = 0x00;
     } else if (kind >= 1) {

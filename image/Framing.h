@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Framing one image block into the 18-byte transmit area, and what the dialer's echo must repeat.
 #pragma once
 

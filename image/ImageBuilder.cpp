@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/ImageBuilder.h"
 #include "form/WholeNumber.h"
 #include "image/LocalClock.h"
@@ -32,27 +33,24 @@ int daysInMonth(int year, int month) {
     return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
 }
 
-// The dialer holds a number of at most 14 characters (a length byte of 15 or more reads back as an
-// empty entry) and an SMS text of at most 127. Longer texts only come from a configuration file;
-// they are refused whole rather than cut.
+// A setting as a message names it: as the window labels it, and by its key, which the file and the
+// command line use ("Status SMS, interval (spinInterval)").
+std::string settingNamed(int index) {
+    const SettingInfo& info = Settings::info(index);
+    return info.accessibleName.empty() ? info.name : info.accessibleName + " (" + info.name + ")";
+}
+
+// Longer texts than the dialer holds only come from a configuration file; they are refused whole
+// rather than cut. Numbers first, in list order, then the texts in the order of the memory map.
 std::optional<std::string> refuseOverlongTexts(const Settings& settings) {
-    for (const NumberListInfo& list : numberLists()) {
-        for (int k = 1; k <= list.length; ++k) {
-            const int index = numberEntryIndex(list.id, k);
-            const std::size_t length = settings.text(index).size();
-            if (length > static_cast<std::size_t>(NumberLimit))
-                return Settings::info(index).name + " holds a number of " + std::to_string(length) +
-                       " characters; the dialer holds at most " + std::to_string(NumberLimit) + ".";
-        }
-    }
-    for (const MemoryArea& area : memoryMap()) {
-        if (area.kind != AreaKind::Text)
-            continue;
-        const std::size_t length = settings.text(area.setting).size();
-        if (length > static_cast<std::size_t>(TextLimit))
-            return std::string(area.setting) + " holds a text of " + std::to_string(length) +
-                   " characters; the dialer holds at most " + std::to_string(TextLimit) + ".";
-    }
+    for (const NumberListInfo& list : numberLists())
+        for (int k = 1; k <= list.length; ++k)
+            if (auto refusal = overlongRefusal(settings, numberEntryIndex(list.id, k)))
+                return refusal;
+    for (const MemoryArea& area : memoryMap())
+        if (area.kind == AreaKind::Text)
+            if (auto refusal = overlongRefusal(settings, Settings::require(area.setting)))
+                return refusal;
     return std::nullopt;
 }
 
@@ -61,12 +59,25 @@ std::optional<std::string> spinByte(const Settings& settings, int index, std::ui
     const std::string& text = settings.text(index);
     long long value = 0;
     if (!parseWholeNumber(text, value))
-        return "'" + text + "' is not a valid integer value";
+        return settingNamed(index) + ": '" + text + "' is not a valid integer value";
     out = static_cast<std::uint8_t>(value & 0xFF);
     return std::nullopt;
 }
 
 } // namespace
+
+std::optional<std::string> overlongRefusal(const Settings& settings, int index) {
+    const SettingInfo& info = Settings::info(index);
+    if (!info.inDialerMemory ||
+        (info.kind != SettingKind::NumberEntry && info.kind != SettingKind::TextEntry))
+        return std::nullopt;
+    const std::size_t length = settings.text(index).size();
+    if (length <= static_cast<std::size_t>(info.maxLength))
+        return std::nullopt;
+    return settingNamed(index) + " holds " + (info.kind == SettingKind::NumberEntry ? "a number" : "a text") +
+           " of " + std::to_string(length) + " characters; the dialer holds at most " +
+           std::to_string(info.maxLength) + ".";
+}
 
 const std::vector<int>& parameterSettings() {
     static const std::vector<int> indexes = [] {
@@ -183,7 +194,7 @@ std::optional<std::string> fill(const Settings& settings, ConfigImage& ConfigBlo
         if (info.kind == SettingKind::RadioButton) {
             if (settings.isChecked(index))
                 byte = static_cast<std::uint8_t>(byte | 1u << info.parameterBit);
-        } else if (info.packedDecimal) {
+        } else if (info.spinKind == SpinKind::PackedDecimal) {
             byte = packedDecimalHour(settings.text(index));
         } else if (auto failure = spinByte(settings, index, byte)) {
             return failure;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the configuration image from the settings (`fill`), with the clock passed in.
 #pragma once
 
@@ -31,6 +32,11 @@ int HexTextToInt(std::string_view text);
 // The settings kept in the parameters block (SettingInfo::parameterByte), in the order of their bytes:
 // the order in which the build converts them and the frame applier writes them.
 const std::vector<int>& parameterSettings();
+
+// What the build refuses of one setting's text: a number or an SMS text of the dialer's memory
+// longer than its inventory row's limit (the most its area holds). The message names the setting;
+// nullopt when the text is fine.
+std::optional<std::string> overlongRefusal(const Settings& settings, int index);
 
 // Rebuilds all 251 blocks of ConfigBlocks from the settings. Returns the failure message when the
 // build is refused (a text longer than the dialer holds: nothing is rebuilt) or stopped (a spin

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The local calendar time of a moment, the same on every system the core builds for.
 // The C library's std::localtime shares one buffer between threads; its safe forms differ by system.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Verify after a write: what the dialer's memory holds once a write of an image has completed, the
 // form a read of that memory gives, and how a form read back from the dialer differs from it.
 // Core: the window, the command line and a batch caller share it; the form itself is never touched.

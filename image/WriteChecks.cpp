@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "image/WriteChecks.h"
 
+#include "form/KeyFilters.h"
+#include "form/WholeNumber.h"
 #include "image/ConfigImage.h"
+#include "image/ImageBuilder.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace tarnel {
 
@@ -13,21 +16,9 @@ const std::string& label(int index) {
     return Settings::info(index).accessibleName;
 }
 
-std::string firstOddByte(const std::string& text, bool number) {
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        const bool fine =
-            number ? (b >= '0' && b <= '9') || b == '+' : (b >= 32 && b <= 127) || b == '\r' || b == '\n';
-        if (!fine) {
-            char out[48];
-            if (b >= 32 && b < 127)
-                std::snprintf(out, sizeof out, "'%c'", c);
-            else
-                std::snprintf(out, sizeof out, "byte 0x%02X", unsigned{b});
-            return out;
-        }
-    }
-    return {};
+// The first byte the setting's character class does not hold; npos when none.
+std::size_t firstOdd(const SettingInfo& info, const std::string& text) {
+    return firstForeignByte(info.chars, text);
 }
 
 void checkNumbers(const Settings& settings, std::vector<WriteCheck>& out) {
@@ -35,11 +26,8 @@ void checkNumbers(const Settings& settings, std::vector<WriteCheck>& out) {
         for (int k = 1; k <= list.length; ++k) {
             const int index = numberEntryIndex(list.id, k);
             const std::string& text = settings.text(index);
-            if (text.size() > static_cast<std::size_t>(NumberLimit)) {
-                out.push_back({WriteCheck::Severity::Error, index,
-                               Settings::info(index).name + " holds a number of " +
-                                   std::to_string(text.size()) + " characters; the dialer holds at most " +
-                                   std::to_string(NumberLimit) + "."});
+            if (auto refusal = overlongRefusal(settings, index)) {
+                out.push_back({WriteCheck::Severity::Error, index, std::move(*refusal)});
                 continue;
             }
             if (text.empty())
@@ -47,15 +35,19 @@ void checkNumbers(const Settings& settings, std::vector<WriteCheck>& out) {
             for (int j = 1; j < k; ++j) {
                 const int earlier = numberEntryIndex(list.id, j);
                 if (settings.text(earlier) == text) {
-                    out.push_back(
-                        {WriteCheck::Severity::Warning, index, "the same number as " + label(earlier)});
+                    out.push_back({WriteCheck::Severity::Warning, index,
+                                   "the same number as " + label(earlier), WriteCheck::Kind::SameNumber,
+                                   earlier});
                     break;
                 }
             }
-            const std::string odd = firstOddByte(text, true);
-            if (!odd.empty())
+            if (const std::size_t at = firstOdd(Settings::info(index), text); at != std::string::npos) {
+                const auto byte = static_cast<unsigned char>(text[at]);
                 out.push_back({WriteCheck::Severity::Warning, index,
-                               "holds " + odd + "; a number is digits and '+' only"});
+                               "holds " + byteWords(byte) + "; a number is " +
+                                   std::string(classWords(Settings::info(index).chars)) + " only",
+                               WriteCheck::Kind::ForeignCharacter, -1, byte});
+            }
         }
     }
 }
@@ -72,29 +64,46 @@ void checkTexts(const Settings& settings, std::vector<WriteCheck>& out) {
         if (area.kind != AreaKind::Text)
             continue;
         const int index = Settings::require(area.setting);
+        const SettingInfo& info = Settings::info(index);
         const std::string& text = settings.text(index);
-        if (text.size() > static_cast<std::size_t>(TextLimit)) {
-            out.push_back({WriteCheck::Severity::Error, index,
-                           std::string(area.setting) + " holds a text of " + std::to_string(text.size()) +
-                               " characters; the dialer holds at most " + std::to_string(TextLimit) + "."});
+        if (auto refusal = overlongRefusal(settings, index)) {
+            out.push_back({WriteCheck::Severity::Error, index, std::move(*refusal)});
             continue;
         }
         if (text.empty())
             continue;
         // The texts an input sends (on and off) go to that input's SMS numbers.
-        const std::string_view name = area.setting;
-        const bool sent =
-            name == "memoSMSV1" || name == "memoSMSV2" || name == "memoSMSNV1" || name == "memoSMSNV2";
-        if (sent) {
-            const ListId list = name.back() == '1' ? ListId::TCV1 : ListId::TCV2;
-            if (listEmpty(settings, list))
-                out.push_back({WriteCheck::Severity::Warning, index,
-                               "no SMS number is set for this input, so the dialer never sends this text"});
-        }
-        const std::string odd = firstOddByte(text, false);
-        if (!odd.empty())
+        if (info.recipients != ListId::None && listEmpty(settings, info.recipients))
             out.push_back({WriteCheck::Severity::Warning, index,
-                           "holds " + odd + ", which the field's typing would not let through"});
+                           "no SMS number is set for this input, so the dialer never sends this text",
+                           WriteCheck::Kind::NoRecipients});
+        if (const std::size_t at = firstOdd(info, text); at != std::string::npos) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            out.push_back({WriteCheck::Severity::Warning, index,
+                           "holds " + byteWords(byte) + ", which the field's typing would not let through",
+                           WriteCheck::Kind::ForeignCharacter, -1, byte});
+        }
+    }
+}
+
+// A spin field the dialer's image takes as a byte: an empty one (a new file, a missing key) or a
+// word stops the build, so it stops the write here, where the field can be named.
+void checkSpinFields(const Settings& settings, std::vector<WriteCheck>& out) {
+    for (int index : parameterSettings()) {
+        if (Settings::info(index).kind != SettingKind::SpinField)
+            continue;
+        const SettingInfo& info = Settings::info(index);
+        const std::string& text = settings.text(index);
+        long long value = 0;
+        if (parseWholeNumber(text, value))
+            continue;
+        // The hour goes in as it stands (a word as 0), but an empty field is a value not given.
+        if (info.spinKind == SpinKind::PackedDecimal && !text.empty())
+            continue;
+        out.push_back(
+            {WriteCheck::Severity::Error, index,
+             info.accessibleName + " (" + info.name + "): '" + text + "' is not a valid integer value",
+             WriteCheck::Kind::NotANumber});
     }
 }
 
@@ -104,6 +113,7 @@ std::vector<WriteCheck> checkBeforeWrite(const Settings& settings) {
     std::vector<WriteCheck> checks;
     checkNumbers(settings, checks);
     checkTexts(settings, checks);
+    checkSpinFields(settings, checks);
     std::stable_sort(checks.begin(), checks.end(),
                      [](const WriteCheck& a, const WriteCheck& b) { return a.index < b.index; });
     return checks;

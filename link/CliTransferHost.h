@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's stand-in for a progress dialog: the machine's two timers as QTimers, a
 // progress bar on stderr when it is a terminal, and a wait for the handshake, since a command line
 // has no Cancel button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial port over a real device on this system: QSerialPort on Linux, the Win32 API on
 // Windows (where QSerialPort's event-driven reads cannot be relied on), one name for both.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/LinkSession.h"
 
 namespace tarnel {
@@ -62,6 +63,7 @@ void LinkSession::VaCommRxChar(const std::uint8_t* data, int n) {
                    : m_state.ReadMode ? SerialTrace::Kind::Frame
                                       : SerialTrace::Kind::Echo,
                    data, n);
+    current().received(data, n);
     m_state.RxText.append(data, n);
     current().applyRules();
 }

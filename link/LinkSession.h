@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialer link as the main window holds it: the link state, both transfer machines, the frame
 // applier's text-assembly state and the receive front end `VaCommRxChar`. No Qt: the window, its
 // dialogs and the command line drive it, and tests feed it bytes and ticks directly.

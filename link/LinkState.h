@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link state both transfers share, one object for the whole run: which rules the received
 // bytes follow, the progress counter, the receive buffer and the one transmit area.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remembered port: which entry of comboPort the start-up selects, from the two stored values
 // "COM" (the chosen name) and "COMI" (its position in the list then).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port names the programmer offers: the serial ports the system knows, then the demo dialer.
 // Listing never opens a device.
 #pragma once

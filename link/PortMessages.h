@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of a port that cannot be opened, one set for every device adapter (QSerialPort on
 // Linux, the Win32 port on Windows), so the window and the tool say the same on both systems.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the chosen port is remembered between runs: "COM" (string) and "COMI" (integer) under the
 // key "\Software\Quillon" in the Windows registry, elsewhere in a user settings file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial port over a real device (QSerialPort): the link's fixed line settings, direct writes
 // that wait for completion, and the receive event on the thread that owns the port.
 #pragma once

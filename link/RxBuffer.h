@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The receive buffer of the link (`RxText`): the bytes received since it was last emptied, in
 // arrival order. It holds at most 20 bytes; a byte that arrives when it is full is dropped.
 #pragma once

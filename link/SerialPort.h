@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial port as the link sees it: a small interface of our own, so the transfers run the same
 // over a real device (QSerialPort adapter), the in-process demo dialer, or a fake in tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A record of one transfer on the serial line: every byte each way with its time (ms from the first
 // byte) and what it was (poll, handshake, frame, echo, acknowledgement), as text one event a line.
 // LinkSession records into it; the io layer writes it to a file.

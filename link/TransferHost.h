@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a transfer machine needs from its progress dialog: the dialog's controls, its two timers and
 // its closing. The send and read dialogs implement it, and so does the command line's progress view.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The COM ports Windows knows: the names from the registry's HARDWARE\DEVICEMAP\SERIALCOMM (every
 // serial driver enters its ports there) and, where the device manager has one, its friendly name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/WinSerialPort.h"
 
 #include "link/PortMessages.h"

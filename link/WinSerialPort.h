@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial port over a Windows COM device, straight on the Win32 API: the link's fixed line
 // settings in one SetCommState, a reader thread that waits on ReadFile alone (no WaitCommEvent, no
 // modem status calls: a port without modem lines, such as Wine's pseudo-terminal, refuses those,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing and packaging: `cmake --install` puts the two programs into bin/ and, on Linux, the
 # desktop integration (desktop entry, icons, MIME type, AppStream metainfo), the man pages, the bash
 # completion and the documents; CPack makes a Debian package there and an NSIS installer on Windows.
@@ -17,6 +18,13 @@ set(packagingOut ${PROJECT_BINARY_DIR}/packaging)
 set(tarnelDocDir ${CMAKE_INSTALL_DATADIR}/doc/tarnel) # the package's name, not the project's
 
 install(TARGETS tarnel-programmer tarnel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# tarnel sheet's painter, which tarnel runs (cli/SheetCommandCli.cpp): a program of the package's own,
+# not a command of the user's path; beside tarnel.exe on Windows.
+if(WIN32)
+  install(TARGETS tarnel-sheet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+else()
+  install(TARGETS tarnel-sheet RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tarnel)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${tarnelDocDir})
 
 if(UNIX AND NOT APPLE)
@@ -46,6 +54,18 @@ if(UNIX AND NOT APPLE)
   install(FILES ${manPages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
   install(FILES ${packaging}/bash-completion/tarnel DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
+  # The licence in Debian's machine-readable format, and CHANGELOG.md as the package's changelog
+  # (a native package's changelog.gz).
+  install(FILES ${packaging}/debian/copyright DESTINATION ${tarnelDocDir})
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_custom_command(OUTPUT ${packagingOut}/changelog.gz
+                     COMMAND Python3::Interpreter ${packaging}/debian/changelog.py ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+                             tarnel ${PROJECT_VERSION} ${TARNEL_MAINTAINER} ${packagingOut}/changelog
+                     COMMAND ${TARNEL_GZIP} -9nf ${packagingOut}/changelog
+                     DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${packaging}/debian/changelog.py VERBATIM)
+  add_custom_target(tarnel_changelog ALL DEPENDS ${packagingOut}/changelog.gz)
+  install(FILES ${packagingOut}/changelog.gz DESTINATION ${tarnelDocDir})
   # For the user to copy; not active as installed (it would apply to other devices as well).
   install(FILES ${packaging}/udev/70-tarnel-modemmanager.rules DESTINATION ${tarnelDocDir})
 endif()
@@ -60,10 +80,14 @@ set(CPACK_PACKAGE_VENDOR "Tarnel Programmer developers")
 set(CPACK_PACKAGE_CONTACT "${TARNEL_MAINTAINER}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${TARNEL_HOMEPAGE_URL}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programmer for the Tarnel GSM dialer")
+# Lines of at most 80 characters, as Debian's control files keep them, none starting with a dot
+# (" ." is an empty line there).
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tarnel Programmer writes the configuration of the Tarnel GSM dialer (phone-number lists, SMS texts, \
-input types, relay times, status-report schedule) into the dialer over a serial cable, reads it back, \
-and keeps it in .tnl configuration files. The command-line tool tarnel does the same from scripts.")
+    "Tarnel Programmer writes the configuration of the Tarnel GSM dialer
+(phone-number lists, SMS texts, input types, relay times, status-report
+schedule) into the dialer over a serial cable, reads it back, and keeps it in
+configuration files (.tnl). The command-line tool tarnel does the same from
+scripts, and programs and verifies many dialers in a row.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(CPACK_VERBATIM_VARIABLES ON) # the NSIS commands below hold quotes and backslashes
@@ -108,7 +132,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The menu entry and the .tnl association work through the MIME and desktop databases; their
   # packages update them by dpkg triggers on the folders this package fills.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme")
+  # Qt's own texts (its buttons, the file dialog) in the desktop's language come from
+  # qt6-translations-l10n.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, desktop-file-utils, hicolor-icon-theme, qt6-translations-l10n")
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS bash-completion)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 endif()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's serial port for the whole run: under the demo dialer's name it is the
 // in-process simulated dialer, under any other name the device of that name.
 #pragma once

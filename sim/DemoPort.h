@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo dialer: a serial port whose far end is the simulated dialer in this process, paced at
 // the real line speed, so Send and Read can be tried without hardware.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serves the simulated dialer on a new pseudo-terminal, whose other side the programmer opens as its
 // serial port; answer bytes go out at the times the simulator gives them (POSIX).
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build, cross-compiled here with Debian's MinGW-w64: Qt for Windows (Debian's own
 # qt6-base sources with Debian's patches, built once into a cache and reused), then the project (both
 # programs and every test that runs on Windows), staged with everything it needs beside it, and the

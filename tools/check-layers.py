@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when an include crosses a layer the wrong way.
 
 Every source and header of the program is listed in exactly one layer by its folder's CMakeLists.txt

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build path of the core: every file tarnel_core lists (sources and headers, as the
 # folders' CMakeLists.txt give them) must compile with MinGW-w64 for 64-bit Windows, with the
 # project's warnings as errors. Headers are compiled through an include, so each must stand alone.

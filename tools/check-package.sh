@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package as the README says (Release build in build-package/, cpack) and checks
-# it: every file is in it, the Qt 6 runtime is among its dependencies, the desktop entry and the
+# it: lintian finds no error and no warning, its programs are hardened, every file is in it (the
+# copyright, the changelog made from CHANGELOG.md), the Qt 6 runtime is among its dependencies and
+# Qt's translations among its recommendations, apt installs and removes it, the desktop entry and the
 # AppStream metainfo validate, the man pages render without a warning, the icons are the ones the
 # SVG gives, the bash completion completes, `tarnel --version` names the package's version; then,
 # installed into a scratch root, the MIME type of .tnl files has our desktop entry as its default,
@@ -19,7 +22,7 @@ fail() {
 
 echo "== Package build ($build)"
 # As a user builds it (the README's commands): the warnings-as-errors builds are tools/run-tests.sh's.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNEL_WERROR=OFF >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNEL_PACKAGE=ON -DTARNEL_WERROR=OFF >/dev/null
 if ! cmake --build "$build" -j"$jobs" >"$scratch/build.log" 2>&1; then
     tail -40 "$scratch/build.log"
     echo "check-package: the package build failed"
@@ -38,12 +41,27 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6serialport6 libc6 libstdc++6; do
     [[ ", $depends," == *", $lib "* || ", $depends," == *", $lib,"* ]] || fail "Depends lacks $lib: $depends"
 done
+[[ ", $(dpkg-deb -f "$deb" Recommends)," == *", qt6-translations-l10n,"* ]] ||
+    fail "Recommends lacks qt6-translations-l10n (Qt's own texts in the desktop's language)"
+# The package build compiles what the package carries, not the tests and benchmarks.
+[[ ! -e $build/tests && ! -e $build/bench ]] || fail "the package build made the tests or the benchmarks"
+
+echo "== lintian"
+# No error and no warning; an override only with its reason beside it (packaging/debian/).
+if ! lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1; then
+    cat "$scratch/lintian.log"
+    fail "lintian"
+fi
+# Debian's hardening, which lintian only mentions: immediate binding, fortified calls.
+grep -E '^I: .*hardening-' "$scratch/lintian.log" && fail "lintian: the programs are not hardened"
+grep -E '^[EW]: ' "$scratch/lintian.log" && fail "lintian reports errors or warnings"
 
 # Every file the package must carry.
 id=org.tarnel.Programmer
 expected=(
     usr/bin/tarnel
     usr/bin/tarnel-programmer
+    usr/libexec/tarnel/tarnel-sheet
     "usr/share/applications/$id.desktop"
     usr/share/mime/packages/tarnel.xml
     "usr/share/metainfo/$id.metainfo.xml"
@@ -52,6 +70,8 @@ expected=(
     usr/share/man/man1/tarnel-programmer.1.gz
     usr/share/bash-completion/completions/tarnel
     usr/share/doc/tarnel/README.md
+    usr/share/doc/tarnel/copyright
+    usr/share/doc/tarnel/changelog.gz
     usr/share/doc/tarnel/70-tarnel-modemmanager.rules
 )
 for size in 16 32 48 64 128 256; do
@@ -67,6 +87,10 @@ grep -E '^(etc|lib|usr/lib)/udev' <<<"$listing" && fail "the package installs an
 inst=$scratch/root
 dpkg -x "$deb" "$inst"
 share=$inst/usr/share
+# The package's changelog is CHANGELOG.md's, its newest entry this version.
+zcat "$share/doc/tarnel/changelog.gz" >"$scratch/changelog"
+[[ $(dpkg-parsechangelog -l "$scratch/changelog" -S Version) == "$version" ]] ||
+    fail "the package's changelog does not start with version $version"
 
 echo "== Desktop entry and metainfo"
 desktop-file-validate "$share/applications/$id.desktop" || fail "desktop-file-validate"
@@ -105,6 +129,15 @@ if out=$("$tarnel" --version 2>&1); then
 else
     fail "tarnel --version failed: $out"
 fi
+
+echo "== tarnel sheet through its helper; no other command loads Qt Gui"
+sheet_sample=$(find "$root/tests/data" -name "*.tnl" | sort | head -1)
+if env -u DISPLAY -u WAYLAND_DISPLAY "$tarnel" sheet "$sheet_sample" -o "$scratch/sheet.pdf" 2>"$scratch/sheet.log"; then
+    [[ $(head -c 5 "$scratch/sheet.pdf") == "%PDF-" ]] || fail "the installed tarnel sheet wrote no PDF"
+else
+    fail "the installed tarnel sheet failed: $(cat "$scratch/sheet.log")"
+fi
+LD_TRACE_LOADED_OBJECTS=1 "$tarnel" | grep -q 'libQt6Gui' && fail "the installed tarnel links Qt Gui"
 
 echo "== Options in the man page and the completion"
 # Every command `tarnel --help` lists, and every option a command's --help lists, is in both.
@@ -199,6 +232,30 @@ if command -v Xvfb >/dev/null && command -v xprop >/dev/null && command -v xdoto
     wait "$xvfb" 2>/dev/null || true
 else
     fail "Xvfb, xprop or xdotool missing (tools/packages.txt)"
+fi
+
+echo "== apt installs and removes the package"
+sudo=""
+[[ $(id -u) -ne 0 ]] && sudo="sudo -n"
+if dpkg-query -W -f='${Status}' tarnel 2>/dev/null | grep -q "install ok installed"; then
+    echo "tarnel is installed on this machine: installing and removing the package not tried"
+elif [[ -n $sudo ]] && ! sudo -n true 2>/dev/null; then
+    echo "neither root nor sudo without a password: installing and removing the package not tried"
+else
+    if $sudo apt-get install -y -q -o DPkg::Lock::Timeout=300 "$deb" >"$scratch/apt.log" 2>&1; then
+        [[ $(/usr/bin/tarnel --version) == "tarnel $version" ]] || fail "the installed tarnel is not $version"
+        /usr/bin/tarnel sheet "$sheet_sample" -o "$scratch/installed.pdf" && [[ $(head -c 5 "$scratch/installed.pdf") == "%PDF-" ]] ||
+            fail "the installed tarnel sheet made no PDF"
+        $sudo apt-get remove --purge -y -q -o DPkg::Lock::Timeout=300 tarnel >>"$scratch/apt.log" 2>&1 ||
+            { cat "$scratch/apt.log"; fail "apt-get remove tarnel"; }
+        while read -r f; do
+            [[ -n $f && ! -d /$f && -e /$f ]] && fail "/$f is left after the package was removed"
+        done <<<"$listing"
+        echo "installed, ran tarnel and tarnel sheet, removed: nothing left"
+    else
+        cat "$scratch/apt.log"
+        fail "apt-get install $deb"
+    fi
 fi
 
 if ((failures)); then

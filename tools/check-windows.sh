@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CI's Windows stage: the Windows build (tools/build-windows.sh: Qt for Windows from the cache, or
 # built when the machine has the cores for it), then under Wine on Xvfb the Windows tests (core,
 # widgets, the command line, a write with verify and a read over a COM port to the Linux

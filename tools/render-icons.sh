@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the icon's PNG sizes and the Windows .ico from packaging/icons/org.tarnel.Programmer.svg
 # (rsvg-convert from librsvg2-bin; ImageMagick for the .ico). The results are checked in, so that a
 # build needs neither tool; tools/check-package.sh renders again and fails when they differ.

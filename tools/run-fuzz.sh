@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for FUZZ_SECONDS (default 60)
 # over its seed corpus. A finding stops with its input copied into tests/fuzz/corpus/TARGET/, to be
 # committed with the fix, and the script fails.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and starts the programmer. Pick "Demo dialer (simulated)" in the
 # port list to try Send and Read without a dialer.
 set -euo pipefail

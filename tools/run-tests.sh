@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything, and runs every test: first the whole suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the ordinary build (warnings as errors).
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the Windows programs need beside them in bin\, installed with them (and so in the NSIS
 # installer): the Qt libraries, the platform and style plugins, Qt's own translations, a qt.conf
 # that points Qt there, and for MinGW the compiler's run-time libraries. A cross build has no

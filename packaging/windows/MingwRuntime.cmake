@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # TARNEL_MINGW_RUNTIME: MinGW's run-time libraries that a program built with it needs beside it
 # (the C++ library, the unwinder, the POSIX threads of the posix thread model), as found for this
 # compiler. Used by Deploy.cmake (installed beside the programs) and tests/wine/ (found by Wine).

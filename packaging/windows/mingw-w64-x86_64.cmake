@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for 64-bit Windows with Debian's MinGW-w64, posix thread model (std::thread and
 # std::mutex need it; the win32 model has neither in GCC 12). Used for Qt itself and for the project
 # (tools/build-windows.sh). TARNEL_WINDOWS_QT names Qt's install prefix for the project's build.

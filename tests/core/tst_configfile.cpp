@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration file: its table of sections and keys, Save onto new and existing files, and Open
 // through the form's one door with the cascading lists.
 #include "files/ConfigFile.h"
 #include "form/FormCompare.h"
+#include "support/FileFormat.h"
 
 #include <QtTest>
 
@@ -75,7 +77,10 @@ class TestConfigFile : public QObject {
 
 private slots:
     void table();
+    void firstFormatSettings();
     void freshFormFile();
+    void missingKeys_data();
+    void missingKeys();
     void roundTrip_data();
     void roundTrip();
     void open_data();
@@ -88,28 +93,101 @@ void TestConfigFile::table() {
     const auto& sections = configFileSections();
     QStringList names;
     std::set<int> seen;
-    int keys = 0;
     for (const ConfigFileSection& s : sections) {
         names << QString::fromStdString(s.name);
+        QVERIFY2(!s.keys.empty(), s.name.c_str());
         for (int index : s.keys) {
             QVERIFY(seen.insert(index).second);
-            ++keys;
+            QCOMPARE(std::string(Settings::info(index).fileSection), s.name);
         }
     }
-    QCOMPARE(names, QStringList({"TCV", "POO1_", "POO2_", "SMSV", "SMSNV", "SMSZAP", "SMSVYP", "DTMFZAP",
-                                 "DTMFVYP", "TCZSSMS", "POV", "PZS", "INTERVAL", "CAS", "CASRELE1",
-                                 "CASRELE2", "KREDIT", "AKT-DEAKT"}));
-    QCOMPARE(keys, 205);
     QCOMPARE(static_cast<int>(seen.size()), Settings::count());
+    // The first file format's sections, in its order; a section only later settings name follows them.
+    const QStringList first = {"TCV",      "POO1_",   "POO2_",    "SMSV",     "SMSNV",  "SMSZAP",
+                               "SMSVYP",   "DTMFZAP", "DTMFVYP",  "TCZSSMS",  "POV",    "PZS",
+                               "INTERVAL", "CAS",     "CASRELE1", "CASRELE2", "KREDIT", "AKT-DEAKT"};
+    QCOMPARE(names.mid(0, first.size()), first);
+    for (std::size_t n = static_cast<std::size_t>(first.size()); n < sections.size(); ++n)
+        for (int index : sections[n].keys)
+            QVERIFY2(Settings::info(index).addedAfterFirstFormat, Settings::info(index).name.c_str());
     // The group number counts slower than the entry number.
     QCOMPARE(Settings::info(sections[10].keys[64]).name, std::string("editPOV2_1"));
     QCOMPARE(Settings::info(sections[17].keys[1]).name, std::string("rbVST1_2"));
 }
 
-// A save into a new file, byte for byte: 18 sections, 205 keys, empty values ending at "=".
+// The fresh form's file of the first format holds exactly the settings not marked as added later.
+void TestConfigFile::firstFormatSettings() {
+    const IniDocument first(bytes(fixture("fresh-form.tnl")));
+    int keys = 0;
+    for (const auto& [section, names] : first.sectionsAndKeys())
+        for (const std::string& name : names) {
+            const int index = findSetting(name);
+            QVERIFY2(index >= 0, name.c_str());
+            QCOMPARE(std::string(Settings::info(index).fileSection), section);
+            QVERIFY2(!Settings::info(index).addedAfterFirstFormat, name.c_str());
+            ++keys;
+        }
+    int later = 0;
+    for (int i = 0; i < Settings::count(); ++i)
+        later += Settings::info(i).addedAfterFirstFormat ? 1 : 0;
+    QCOMPARE(keys + later, Settings::count());
+}
+
+// A save into a new file, byte for byte: the first format's sections and keys with empty values
+// ending at "=" (the fixture), and a later setting's key where a save onto that file puts it.
 void TestConfigFile::freshFormFile() {
     const Settings fresh;
-    QCOMPARE(qbytes(configFileText(fresh, "")), fixture("fresh-form.tnl"));
+    IniDocument expected(bytes(fixture("fresh-form.tnl")));
+    for (const ConfigFileSection& section : configFileSections())
+        for (int index : section.keys)
+            if (Settings::info(index).addedAfterFirstFormat)
+                expected.writeString(section.name, Settings::info(index).name, settingValue(fresh, index));
+    QCOMPARE(qbytes(configFileText(fresh, "")), qbytes(expected.text()));
+}
+
+// A key missing from a file: what the first format always read (an empty text, an unchecked
+// button), or a later setting's start-up value, so a file saved before it opens as it was.
+void TestConfigFile::missingKeys_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("later");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("checkedAfter");
+    QTest::newRow("first format spin") << int(SettingKind::SpinField) << false << "0" << false << "" << false;
+    QTest::newRow("later spin") << int(SettingKind::SpinField) << true << "0" << false << "0" << false;
+    QTest::newRow("later text") << int(SettingKind::TextEntry) << true << "" << false << "" << false;
+    QTest::newRow("first format button")
+        << int(SettingKind::RadioButton) << false << "" << true << "" << false;
+    QTest::newRow("later button") << int(SettingKind::RadioButton) << true << "" << true << "" << true;
+    QTest::newRow("later button, off") << int(SettingKind::RadioButton) << true << "" << false << "" << false;
+}
+
+void TestConfigFile::missingKeys() {
+    QFETCH(int, kind);
+    QFETCH(bool, later);
+    QFETCH(QString, initial);
+    QFETCH(bool, checked);
+    QFETCH(QString, text);
+    QFETCH(bool, checkedAfter);
+    SettingInfo row;
+    row.name = "spinNEW";
+    row.kind = SettingKind(kind);
+    row.initialText = initial.toStdString();
+    row.initiallyChecked = checked;
+    row.addedAfterFirstFormat = later;
+    QCOMPARE(QString::fromStdString(missingKeyText(row)), text);
+    QCOMPARE(missingKeyChecked(row), checkedAfter);
+    // Today's settings: a file without a key opens as the first format always opened it.
+    Settings opened;
+    openText("[CAS]\r\n", opened);
+    for (int i = 0; i < Settings::count(); ++i) {
+        const SettingInfo& info = Settings::info(i);
+        if (info.kind == SettingKind::SpinField)
+            QCOMPARE(opened.text(i), missingKeyText(info));
+        if (info.kind == SettingKind::RadioButton)
+            QCOMPARE(opened.isChecked(i), missingKeyChecked(info));
+    }
 }
 
 void TestConfigFile::roundTrip_data() {
@@ -228,7 +306,7 @@ void TestConfigFile::saveOntoExisting() {
     s.setText("spinCas", "7");
     const QByteArray expected = "; my dialer\r\n[Foreign]\r\na=1\r\n\r\n[cas]\r\n  SPINCAS =7\r\nx=y\r\n" +
                                 fixture("fresh-form.tnl").replace("[CAS]\r\nspinCas=0\r\n", "");
-    QCOMPARE(qbytes(configFileText(s, bytes(mine))), expected);
+    QCOMPARE(qbytes(configFileText(s, bytes(mine))), test::withLaterSettings(expected, s));
 
     // A key missing from its section goes after the section's last key line.
     const QByteArray partial = "[TCV]\r\neditTCV1_1=1\r\n; end of TCV\r\n";
@@ -242,7 +320,7 @@ void TestConfigFile::saveKeepsUnchangedFile() {
     const QByteArray file = fixture("windows-written.tnl");
     Settings s;
     openText(file, s);
-    QCOMPARE(qbytes(configFileText(s, bytes(file))), file);
+    QCOMPARE(qbytes(configFileText(s, bytes(file))), test::withLaterSettings(file, s));
 }
 
 QTEST_APPLESS_MAIN(TestConfigFile)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The block table, its addresses and the memory map.
 #include "image/ConfigImage.h"
 

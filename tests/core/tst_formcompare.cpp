@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comparing two forms: which settings count as different in each scope, and the values shown.
 #include "form/FormCompare.h"
 

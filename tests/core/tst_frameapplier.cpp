@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Applying read frames to the settings: which setting each address carries, when the frame is
 // acknowledged, and how SMS texts are put together across their pieces.
 #include "image/FrameApplier.h"

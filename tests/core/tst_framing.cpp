@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Framing of image blocks into the transmit area: the data bytes of every length/kind code, the bytes
 // a kind leaves as the previous frame had them, and how much of the echo is compared.
 #include "image/Framing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the configuration image from the settings: every area's layout, the hour and spin
 // conversions, the refusal of texts the dialer cannot hold, and what a stopped build leaves.
 #include "image/ImageBuilder.h"
@@ -342,16 +343,20 @@ void TestImageBuilder::spinFieldNotANumberStopsTheBuild_data() {
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QString>("message");
     QTest::newRow("interval emptied")
-        << QStringList{"spinINTERVAL"} << QByteArray() << "'' is not a valid integer value";
-    QTest::newRow("relay 1 a word") << QStringList{"SpinCASRELE1"} << QByteArray("abc")
-                                    << "'abc' is not a valid integer value";
+        << QStringList{"spinINTERVAL"} << QByteArray()
+        << "Status SMS interval in days (spinINTERVAL): '' is not a valid integer value";
+    QTest::newRow("relay 1 a word")
+        << QStringList{"SpinCASRELE1"} << QByteArray("abc")
+        << "1st output, set time in seconds (SpinCASRELE1): 'abc' is not a valid integer value";
     QTest::newRow("relay 2 a fraction")
-        << QStringList{"SpinCASRELE2"} << QByteArray("1.5") << "'1.5' is not a valid integer value";
+        << QStringList{"SpinCASRELE2"} << QByteArray("1.5")
+        << "2nd output, set time in seconds (SpinCASRELE2): '1.5' is not a valid integer value";
     QTest::newRow("credit with a space")
-        << QStringList{"spinKREDIT"} << QByteArray(" 5") << "' 5' is not a valid integer value";
+        << QStringList{"spinKREDIT"} << QByteArray(" 5")
+        << "Low-credit warning threshold (spinKREDIT): ' 5' is not a valid integer value";
     QTest::newRow("the first failing field names itself")
         << QStringList{"SpinCASRELE2", "spinINTERVAL"} << QByteArray("x")
-        << "'x' is not a valid integer value";
+        << "Status SMS interval in days (spinINTERVAL): 'x' is not a valid integer value";
 }
 
 void TestImageBuilder::spinFieldNotANumberStopsTheBuild() {
@@ -393,24 +398,25 @@ void TestImageBuilder::overlongTextsAreRefused_data() {
     QTest::addColumn<int>("used"); // entries of its list filled before it
     QTest::addColumn<int>("length");
     QTest::addColumn<QString>("message");
-    QTest::newRow("number of 15")
-        << "editTCV1_3" << 2 << 15
-        << "editTCV1_3 holds a number of 15 characters; the dialer holds at most 14.";
-    QTest::newRow("number of 17")
-        << "editPZS2_1" << 0 << 17
-        << "editPZS2_1 holds a number of 17 characters; the dialer holds at most 14.";
+    QTest::newRow("number of 15") << "editTCV1_3" << 2 << 15
+                                  << "1st input, SMS number 3 (editTCV1_3) holds a number of 15 characters; "
+                                     "the dialer holds at most 14.";
+    QTest::newRow("number of 17") << "editPZS2_1" << 0 << 17
+                                  << "2nd input, voice call number 1 (editPZS2_1) holds a number of 17 "
+                                     "characters; the dialer holds at most 14.";
     QTest::newRow("number of 40 in the last ringing entry")
         << "editPOV2_64" << 63 << 40
-        << "editPOV2_64 holds a number of 40 characters; the dialer holds at most 14.";
-    QTest::newRow("status number of 21")
-        << "editTCZSSMS_8" << 7 << 21
-        << "editTCZSSMS_8 holds a number of 21 characters; the dialer holds at most 14.";
-    QTest::newRow("text of 128")
-        << "memoSMSVYP2" << 0 << 128
-        << "memoSMSVYP2 holds a text of 128 characters; the dialer holds at most 127.";
-    QTest::newRow("text of 300")
-        << "memoSMSNV1" << 0 << 300
-        << "memoSMSNV1 holds a text of 300 characters; the dialer holds at most 127.";
+        << "2nd output, ringing number 64 (editPOV2_64) holds a number of 40 characters; the dialer holds at "
+           "most 14.";
+    QTest::newRow("status number of 21") << "editTCZSSMS_8" << 7 << 21
+                                         << "Status SMS number 8 (editTCZSSMS_8) holds a number of 21 "
+                                            "characters; the dialer holds at most 14.";
+    QTest::newRow("text of 128") << "memoSMSVYP2" << 0 << 128
+                                 << "2nd output, switch-off SMS text (memoSMSVYP2) holds a text of 128 "
+                                    "characters; the dialer holds at most 127.";
+    QTest::newRow("text of 300") << "memoSMSNV1" << 0 << 300
+                                 << "1st input, SMS text when deactivated (memoSMSNV1) holds a text of 300 "
+                                    "characters; the dialer holds at most 127.";
 }
 
 void TestImageBuilder::overlongTextsAreRefused() {

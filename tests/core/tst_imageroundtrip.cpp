@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing and reading agree: a form built into the image, framed block by block into a dialer
 // memory, and read back frame by frame in address order gives the settings the dialer stores.
 #include "image/FrameApplier.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The INI document: reading by the Windows profile functions' rules, our stored form for values those
 // functions cannot hold, and writing that keeps every byte it does not change.
 #include "files/IniDocument.h"
@@ -360,11 +361,12 @@ void TestIniDocument::largeFiles() {
         lines += "key" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
     IniDocument many(lines);
     QCOMPARE(qbytes(many.readString("A", "KEY999999", "-")), QByteArray("999999"));
-    for (int i = 0; i < 205; ++i)
+    const int keys = 205; // as many as a save of the first file format writes
+    for (int i = 0; i < keys; ++i)
         many.writeString("A", "new" + std::to_string(i), "v");
     many.writeString("A", "key5", "five");
     const std::string text = many.text();
-    QVERIFY(text.ends_with("new204=v\r\n"));
+    QVERIFY(text.ends_with("new" + std::to_string(keys - 1) + "=v\r\n"));
     QVERIFY(text.find("key999999=999999\r\nnew0=v\r\nnew1=v\r\n") != std::string::npos);
     QVERIFY(text.find("\r\nkey5=five\r\nkey6=6\r\n") != std::string::npos);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number lists as CSV and pasted into an entry: what a spreadsheet gets, what comes back, every
 // bad row reported with its line, and the form left alone until the whole file is valid.
 #include "files/ListsCsv.h"
@@ -5,7 +6,10 @@
 #include "form/ListPaste.h"
 #include "support/RandomForm.h"
 
+#include <QStringDecoder>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace tarnel;
 
@@ -39,6 +43,12 @@ private slots:
     void badRows();
     void badFileChangesNothing();
     void namedListReplacedOthersKept();
+    void exportIsUtf8();
+    void problemsQuoteTextSafely_data();
+    void problemsQuoteTextSafely();
+    void fileInAnotherEncoding();
+    void spreadsheetWarnings_data();
+    void spreadsheetWarnings();
     void paste_data();
     void paste();
     void pasteStartsAtFirstEmptyEntry();
@@ -147,7 +157,7 @@ void TestListsCsv::badFileChangesNothing() {
     QCOMPARE(import.problems[0].line, 66);
     applyListsCsv(import, s);
     QVERIFY(compareForms(before, s, CompareScope::EverySetting).empty());
-    QVERIFY(listsCsvReport(import.problems).starts_with("line 66: "));
+    QVERIFY(listsCsvReport(import.problems).starts_with("line 66, column 13: number 'abc'"));
 }
 
 void TestListsCsv::namedListReplacedOthersKept() {
@@ -164,6 +174,130 @@ void TestListsCsv::namedListReplacedOthersKept() {
     applyListsCsv(readListsCsv("list,position,number\neditPOV1_,1,\n"), s);
     QVERIFY(listNumbers(s, ListId::POV1).empty());
     QCOMPARE(s.text("memoSMSZAP1"), std::string());
+}
+
+// The form's bytes are Windows-1250 (a number read from a dialer may hold anything); the file says
+// it is UTF-8, so it holds UTF-8, and an import gives back the same bytes.
+void TestListsCsv::exportIsUtf8() {
+    Settings s;
+    s.setText("editTCZSSMS_1", "\xE8\xE9\x8A"); // c, e, S with their marks
+    const std::string csv = listsCsvText(s);
+    QVERIFY2(csv.find("editTCZSSMS_;1;\"=\"\"\xC4\x8D\xC3\xA9\xC5\xA0\"\"\"\r\n") != std::string::npos,
+             csv.c_str());
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    (void)utf8(QByteArray::fromStdString(csv));
+    QVERIFY(!utf8.hasError());
+    // The bytes come back into the form's code page (and, not being digits, are refused as such).
+    const ListsCsvImport import = readListsCsv(csv);
+    QCOMPARE(import.problems.size(), std::size_t(1));
+    QCOMPARE(import.problems[0].reason,
+             std::string("number '\xC4\x8D\xC3\xA9\xC5\xA0' holds characters other than digits and '+'"));
+}
+
+void TestListsCsv::problemsQuoteTextSafely_data() {
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("quoted");
+    QTest::newRow("escape sequence") << QByteArray("\x1b[2J1") << QByteArray("\\x1b[2J1");
+    QTest::newRow("UTF-8 kept") << QByteArray("12\xC4\x8D") << QByteArray("12\xC4\x8D");
+    QTest::newRow("a C1 control") << QByteArray("1\xC2\x9B"
+                                                "2")
+                                  << QByteArray("1\\xc2\\x9b2");
+    QTest::newRow("a lone line feed") << QByteArray("\"1\n2\"") << QByteArray("1\\x0a2");
+}
+
+// A bad row's message quotes the file's text: UTF-8 as it is, whatever a terminal would obey or
+// cannot show written out.
+void TestListsCsv::problemsQuoteTextSafely() {
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, quoted);
+    const QByteArray csv = "list;position;number\neditPOV1_;1;" + field + "\n";
+    const ListsCsvImport import = readListsCsv(std::string_view(csv.constData(), std::size_t(csv.size())));
+    QCOMPARE(import.problems.size(), std::size_t(1));
+    const std::string& reason = import.problems[0].reason;
+    QVERIFY2(reason.starts_with("number '" + quoted.toStdString() + "'"), reason.c_str());
+    QVERIFY(std::none_of(reason.begin(), reason.end(), [](char c) { return (unsigned char)c < 0x20; }));
+}
+
+// A file that is not UTF-8 is named as such, once, at its first byte that is not.
+void TestListsCsv::fileInAnotherEncoding() {
+    const QByteArray csv = "list;position;number\neditPOV1_;1;12\xE8\n";
+    const ListsCsvImport import = readListsCsv(std::string_view(csv.constData(), std::size_t(csv.size())));
+    QCOMPARE(import.problems.size(), std::size_t(1));
+    QCOMPARE(import.problems[0].line, 2);
+    QCOMPARE(import.problems[0].column, 15);
+    QVERIFY2(import.problems[0].reason.starts_with("byte 0xE8 is not UTF-8: the file is in another encoding"),
+             import.problems[0].reason.c_str());
+}
+
+void TestListsCsv::spreadsheetWarnings_data() {
+    QTest::addColumn<QStringList>("form");     // NAME=VALUE before the import
+    QTest::addColumn<QByteArray>("rows");      // the file's rows after the header
+    QTest::addColumn<QStringList>("warnings"); // "LINE: what the reason holds", in order
+    QTest::newRow("+ dropped") << QStringList{"editTCV1_1=+421905111222"}
+                               << QByteArray("editTCV1_;1;421905111222\n")
+                               << QStringList{
+                                      "2: editTCV1_ position 1: 421905111222 is the form's +421905111222 "
+                                      "without its leading +"};
+    QTest::newRow("zeros dropped")
+        << QStringList{"editPOV1_1=0905", "editPOV1_2=0042"}
+        << QByteArray("editPOV1_;1;0905\neditPOV1_;2;42\n")
+        << QStringList{"3: editPOV1_ position 2: 42 is the form's 0042 without its leading 00"};
+    QTest::newRow("+ and zeros dropped") << QStringList{"editPOO1_1=+0042"} << QByteArray("editPOO1_;1;42\n")
+                                         << QStringList{"2: without its leading +00"};
+    QTest::newRow("+ dropped, zeros kept")
+        << QStringList{"editPOO1_1=+0042"} << QByteArray("editPOO1_;1;0042\n")
+        << QStringList{"2: 0042 is the form's +0042 without its leading +"};
+    QTest::newRow("the number as it was") << QStringList{"editTCV1_1=+421905111222"}
+                                          << QByteArray("editTCV1_;1;=\"+421905111222\"\n") << QStringList{};
+    QTest::newRow("another number") << QStringList{"editTCV1_1=0905"} << QByteArray("editTCV1_;1;906\n")
+                                    << QStringList{};
+    QTest::newRow("a digit dropped, not a zero")
+        << QStringList{"editTCV1_1=1905"} << QByteArray("editTCV1_;1;905\n") << QStringList{};
+    QTest::newRow("an empty entry filled")
+        << QStringList{} << QByteArray("editTCV1_;1;421\n") << QStringList{};
+    QTest::newRow("plain digits where the list had +")
+        << QStringList{"editPZS2_1=+421905000001", "editPZS2_2=+421905000002"}
+        << QByteArray("editPZS2_;1;777\neditPZS2_;2;888\n")
+        << QStringList{"2: editPZS2_: every number is plain digits, where the form's list has +421905000001"};
+    QTest::newRow("plain digits where the list had 00")
+        << QStringList{"editPZS2_1=905", "editPZS2_2=00421905"} << QByteArray("editPZS2_;1;777\n")
+        << QStringList{"2: the form's list has 00421905"};
+    QTest::newRow("plain digits where the list had plain digits")
+        << QStringList{"editPZS2_1=905"} << QByteArray("editPZS2_;1;777\n") << QStringList{};
+    QTest::newRow("a list with a 0 number is no dropped column")
+        << QStringList{"editPZS2_1=+421"} << QByteArray("editPZS2_;1;0905\neditPZS2_;2;777\n")
+        << QStringList{};
+    QTest::newRow("one warning a list: the row's")
+        << QStringList{"editTCV2_1=+421905111222"} << QByteArray("editTCV2_;1;421905111222\neditTCV2_;2;5\n")
+        << QStringList{"2: without its leading +"};
+    QTest::newRow("two lists, in line order")
+        << QStringList{"editPOV2_1=+4219", "editTCV1_1=0042"}
+        << QByteArray("editTCV1_;1;42\neditPOV2_;1;4219\n")
+        << QStringList{"2: editTCV1_ position 1", "3: editPOV2_ position 1"};
+}
+
+// A spreadsheet that took numbers for values drops their + and leading zeros; the import says so,
+// row by row, against what the form holds, and the numbers as they are pass without a word.
+void TestListsCsv::spreadsheetWarnings() {
+    QFETCH(QStringList, form);
+    QFETCH(QByteArray, rows);
+    QFETCH(QStringList, warnings);
+    Settings s;
+    for (const QString& setting : form)
+        s.setText(setting.section('=', 0, 0).toStdString(), setting.section('=', 1).toStdString());
+    const QByteArray csv = "list;position;number\n" + rows;
+    const ListsCsvImport import = readListsCsv(std::string_view(csv.constData(), std::size_t(csv.size())));
+    QVERIFY2(import.problems.empty(), listsCsvReport(import.problems).c_str());
+    const auto got = listsCsvWarnings(import, s);
+    QStringList lines;
+    for (const ListsCsvProblem& w : got)
+        lines << QString::number(w.line) + ": " + QString::fromStdString(w.reason);
+    QCOMPARE(lines.size(), warnings.size());
+    for (int i = 0; i < warnings.size(); ++i) {
+        const QString line = warnings[i].section(": ", 0, 0);
+        const QString what = warnings[i].section(": ", 1);
+        QVERIFY2(lines[i].startsWith(line + ": ") && lines[i].contains(what), qPrintable(lines[i]));
+    }
 }
 
 void TestListsCsv::paste_data() {

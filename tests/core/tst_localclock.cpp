@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The local clock: the time the clock block carries when no clock is given, in several time zones.
 #include "image/ImageBuilder.h"
 #include "image/LocalClock.h"

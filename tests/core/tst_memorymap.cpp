@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialer's memory map pinned from the outside: every address and length written out here, not
 // taken from the map, in both directions (the frames fill builds, and the settings the frame
 // applier writes from frames at those addresses).
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include <map>
+#include <set>
 
 using namespace tarnel;
 
@@ -135,6 +137,35 @@ class TestMemoryMap : public QObject {
     Q_OBJECT
 
 private slots:
+    // A setting's own limit (its inventory row's) is what the checks and the image build hold it
+    // to, so it must fit its area; the parameters' bytes are each one setting's (the input types
+    // share one by their bits), and byte 16 is the deactivation texts'.
+    void everySettingFitsItsPlace() {
+        std::map<int, std::set<int>> bitsOfByte;
+        for (int i = 0; i < Settings::count(); ++i) {
+            const SettingInfo& info = Settings::info(i);
+            const QByteArray name = QByteArray::fromStdString(info.name);
+            if (info.kind == SettingKind::NumberEntry)
+                QVERIFY2(info.maxLength <= NumberAreaCapacity, name);
+            if (info.kind == SettingKind::TextEntry && info.inDialerMemory) {
+                QVERIFY2(info.maxLength <= TextAreaCapacity, name);
+                bool mapped = false;
+                for (const MemoryArea& area : memoryMap())
+                    mapped = mapped || (area.kind == AreaKind::Text && area.setting == info.name);
+                QVERIFY2(mapped, name);
+            }
+            if (info.kind == SettingKind::SpinField && info.inDialerMemory)
+                QVERIFY2(info.parameterByte >= 1, name);
+            if (info.parameterByte == 0)
+                continue;
+            QVERIFY2(info.parameterByte < DeactivationTextsByte, name);
+            QVERIFY2(bitsOfByte[info.parameterByte].insert(info.parameterBit).second, name);
+            QVERIFY2((info.kind == SettingKind::RadioButton) == (info.parameterBit >= 0), name);
+        }
+        for (const auto& [byte, bits] : bitsOfByte)
+            QVERIFY(bits.size() == 1 || !bits.count(-1));
+    }
+
     // Exactly these 251 addresses are written, each once.
     void fillWritesEveryAddressOnce() {
         Settings s;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up's choice of the remembered port, the port preferred with nothing remembered, and
 // an entry's text.
 #include "link/PortChoice.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings inventory, the form model's one door, the cascading lists, the key filters and Clear.
 #include "form/Clear.h"
 #include "form/KeyFilters.h"
@@ -90,22 +91,34 @@ class TestSettings : public QObject {
 private slots:
     void inventoryHoldsEveryControlOnce() {
         const auto& inv = settingsInventory();
-        QCOMPARE(int(inv.size()), 205);
         int counts[5] = {};
         std::set<std::string> names, accessible;
         for (const SettingInfo& s : inv) {
-            ++counts[int(s.kind)];
+            if (!s.addedAfterFirstFormat)
+                ++counts[int(s.kind)];
             names.insert(s.name);
             accessible.insert(s.accessibleName);
             QVERIFY2(!s.accessibleName.empty(), s.name.c_str());
         }
+        // The settings of the first file format; a later one adds to them.
         QCOMPARE(counts[int(SettingKind::NumberEntry)], 184);
         QCOMPARE(counts[int(SettingKind::TextEntry)], 8);
         QCOMPARE(counts[int(SettingKind::CodeEntry)], 4);
         QCOMPARE(counts[int(SettingKind::SpinField)], 5);
         QCOMPARE(counts[int(SettingKind::RadioButton)], 4);
-        QCOMPARE(int(names.size()), 205);
-        QCOMPARE(int(accessible.size()), 205);
+        QCOMPARE(names.size(), inv.size());
+        QCOMPARE(accessible.size(), inv.size());
+        // Every number entry is an entry of its list, and every list entry is there.
+        int entries = 0;
+        for (const NumberListInfo& list : numberLists())
+            for (int k = 1; k <= list.length; ++k, ++entries) {
+                const int i = numberEntryIndex(list.id, k);
+                QVERIFY(i >= 0);
+                QCOMPARE(Settings::info(i).name, std::string(list.prefix) + std::to_string(k));
+            }
+        QCOMPARE(int(std::count_if(inv.begin(), inv.end(),
+                                   [](const SettingInfo& s) { return s.kind == SettingKind::NumberEntry; })),
+                 entries);
     }
 
     void lookupIgnoresCase_data() {
@@ -375,6 +388,43 @@ private slots:
         QCOMPARE(onlyText(9), 0);
     }
 
+    void spinFilterOverAllCodes() {
+        for (int code = 0; code < 256; ++code) {
+            const auto c = static_cast<unsigned char>(code);
+            QCOMPARE(onlyDigits(c), c >= '0' && c <= '9' ? c : 0);
+        }
+    }
+
+    // What a stored text of each class holds: what its typing lets through but the editing keys,
+    // and in an SMS text the line breaks a file brings.
+    void characterClasses_data() {
+        QTest::addColumn<int>("chars");
+        QTest::addColumn<QByteArray>("held"); // every byte the class holds, in order
+        QByteArray sms = "\n\r";
+        for (int c = 32; c <= 127; ++c)
+            sms += char(c);
+        QTest::newRow("phone number") << int(CharClass::PhoneNumber) << QByteArray("+0123456789");
+        QTest::newRow("SMS text") << int(CharClass::SmsText) << sms;
+        QTest::newRow("digits") << int(CharClass::Digits) << QByteArray("0123456789");
+        QTest::newRow("none") << int(CharClass::None) << QByteArray();
+    }
+    void characterClasses() {
+        QFETCH(int, chars);
+        QFETCH(QByteArray, held);
+        const auto cls = CharClass(chars);
+        QByteArray got;
+        for (int code = 0; code < 256; ++code)
+            if (classHolds(cls, static_cast<unsigned char>(code)))
+                got += char(code);
+        QCOMPARE(got, held);
+        for (int code = 0; code < 256; ++code) {
+            const std::string text = "0" + std::string(1, char(code)) + "1";
+            const bool holds = classHolds(cls, static_cast<unsigned char>(code)) && classHolds(cls, '0');
+            QCOMPARE(firstForeignByte(cls, text), holds ? std::string::npos : (classHolds(cls, '0') ? 1 : 0));
+        }
+        QCOMPARE(keyFilter(cls) == nullptr, cls == CharClass::None);
+    }
+
     void clearOnAClearFormFiresNothing() {
         Settings s;
         int notifications = 0;
@@ -408,7 +458,10 @@ private slots:
             QCOMPARE(s.isEnabled(i), fresh.isEnabled(i));
         }
         // Emptying entry 1 of each full list empties the rest at once: one event per list entry.
-        QCOMPARE(s.changeEvents() - before, long(184));
+        long entries = 0;
+        for (const NumberListInfo& list : numberLists())
+            entries += list.length;
+        QCOMPARE(s.changeEvents() - before, entries);
         // Only the look differs from start-up: the input texts whose first number Clear emptied stay grey.
         QVERIFY(s.isGrey(Settings::require("memoSMSV1")) && s.isGrey(Settings::require("memoSMSNV2")));
         QVERIFY(!s.isGrey(Settings::require("memoSMSZAP1")));
@@ -528,10 +581,11 @@ private slots:
             if (info.kind == SettingKind::TextEntry || info.kind == SettingKind::CodeEntry)
                 s.setText(i, "x" + info.name);
         }
-        const char* spins[] = {"spinINTERVAL", "spinCas", "SpinCASRELE1", "SpinCASRELE2", "spinKREDIT"};
         const char* spinTexts[] = {"", "word", "999", "1", "-3"};
-        for (int k = 0; k < 5; ++k)
-            s.setText(spins[k], spinTexts[k]);
+        int spins = 0;
+        for (int i = 0; i < Settings::count(); ++i)
+            if (Settings::info(i).kind == SettingKind::SpinField)
+                s.setText(i, spinTexts[spins++ % 5]);
         s.setChecked("rbVST1_2", true);
         s.setChecked("rbVST2_1", false); // both of input 2 unchecked, as a file can leave them
         const Settings fresh;
@@ -620,43 +674,62 @@ private slots:
         QCOMPARE(order, expected);
     }
 
-    // The typing and paste limit of every setting, and the top of every spin field, written out.
+    // The typing and paste limit and the characters of every kind of setting.
     void everySettingsLimit() {
-        int checked = 0;
         for (int i = 0; i < Settings::count(); ++i) {
             const SettingInfo& info = Settings::info(i);
-            const QString name = QString::fromStdString(info.name);
-            int limit = -1, top = 0;
+            const QByteArray name = QByteArray::fromStdString(info.name);
             switch (info.kind) {
             case SettingKind::NumberEntry:
-                limit = 14;
+            case SettingKind::CodeEntry:
+                QVERIFY2(info.maxLength == 14 && info.chars == CharClass::PhoneNumber, name);
                 break;
             case SettingKind::TextEntry:
-                limit = 127;
-                break;
-            case SettingKind::CodeEntry:
-                limit = 14;
+                QVERIFY2(info.maxLength == 127 && info.chars == CharClass::SmsText, name);
                 break;
             case SettingKind::RadioButton:
-                limit = 0;
+                QVERIFY2(info.maxLength == 0 && info.chars == CharClass::None, name);
                 break;
             case SettingKind::SpinField:
-                if (name == "spinINTERVAL")
-                    limit = 3, top = 180;
-                else if (name == "spinCas")
-                    limit = 2, top = 23;
-                else if (name == "spinKREDIT")
-                    limit = 1, top = 9;
-                else if (name == "SpinCASRELE1" || name == "SpinCASRELE2")
-                    limit = 3, top = 255;
+                // As many digits as its maximum has; "0" at start-up.
+                QVERIFY2(info.maxLength == int(std::to_string(info.spinMax).size()), name);
+                QVERIFY2(info.chars == CharClass::Digits && info.spinKind != SpinKind::None, name);
+                QVERIFY2(info.initialText == "0", name);
                 break;
             }
-            QVERIFY2(info.maxLength == limit, qPrintable(name));
-            if (info.kind == SettingKind::SpinField)
-                QVERIFY2(info.spinMax == top, qPrintable(name));
-            ++checked;
+            if (info.kind != SettingKind::SpinField)
+                QVERIFY2(info.spinKind == SpinKind::None && info.spinMax == 0, name);
         }
-        QCOMPARE(checked, 205);
+    }
+
+    // The five spin fields written out: typing limit, range, how the byte is coded, where it goes.
+    void spinFields_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<bool>("packed");
+        QTest::addColumn<int>("parameterByte");
+        QTest::addColumn<bool>("visible");
+        QTest::newRow("spinINTERVAL") << "spinINTERVAL" << 3 << 180 << false << 2 << true;
+        QTest::newRow("spinCas") << "spinCas" << 2 << 23 << true << 3 << true;
+        QTest::newRow("SpinCASRELE1") << "SpinCASRELE1" << 3 << 255 << false << 4 << true;
+        QTest::newRow("SpinCASRELE2") << "SpinCASRELE2" << 3 << 255 << false << 5 << true;
+        QTest::newRow("spinKREDIT") << "spinKREDIT" << 1 << 9 << false << 6 << false;
+    }
+    void spinFields() {
+        QFETCH(QString, name);
+        QFETCH(int, limit);
+        QFETCH(int, top);
+        QFETCH(bool, packed);
+        QFETCH(int, parameterByte);
+        QFETCH(bool, visible);
+        const SettingInfo& info = Settings::info(Settings::require(name.toStdString()));
+        QCOMPARE(info.kind, SettingKind::SpinField);
+        QCOMPARE(info.maxLength, limit);
+        QCOMPARE(info.spinMax, top);
+        QCOMPARE(info.spinKind, packed ? SpinKind::PackedDecimal : SpinKind::Byte);
+        QCOMPARE(info.parameterByte, parameterByte);
+        QCOMPARE(info.visible, visible);
     }
 
     void spinHelpers_data() {

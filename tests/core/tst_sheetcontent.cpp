@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the configuration sheet says: every shown setting once, in its part's section, in the
 // window's order, taken from the inventory; empty lists and texts left out, hidden settings never.
 #include "files/SheetContent.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Verify after a write: the memory a completed write leaves is what the simulated dialer stores,
 // reading it back gives no difference, and a cell stored wrong is caught and named.
 #include "image/ImageBuilder.h"
@@ -91,7 +92,9 @@ void readFrom(DialerSimulator& dialer, Settings& into) {
         qFatal("%s", error->c_str());
     link.readTransfer().FormShow(host);
     link.readTransfer().timerStartTimer();
-    port.pump();
+    // Once what the dialer sent is in, the line is quiet until the next acknowledgement.
+    for (port.pump(); host.quietRunning; port.pump())
+        host.fireQuiet();
     if (host.outcomes != std::vector<TransferOutcome>{TransferOutcome::Completed})
         qFatal("the read did not complete");
     link.attachPort(nullptr);

@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel show, edit and image, run as the built executable: output, files and exit status.
+#include "files/ConfigFile.h"
+#include "support/FileFormat.h"
 #include "support/ToolProcess.h"
 
 #include <QtTest>
 
 #include <ctime>
 
+using namespace tarnel;
 using namespace tarnel::test;
 
 namespace {
@@ -27,6 +31,7 @@ private slots:
     void edit();
     void editOutput();
     void editFailure();
+    void editWhoseRenameFails();
     void image();
 
 private:
@@ -82,7 +87,8 @@ void TestCliFiles::usage_data() {
                                       << QByteArray() << QByteArray("tarnel image: --clock expects");
     QTest::newRow("image, spin field not a number")
         << QStringList{"image", "spin.tnl"} << 1 << QByteArray()
-        << QByteArray("tarnel: 'x' is not a valid integer value\n");
+        << QByteArray(
+               "tarnel: Status SMS interval in days (spinINTERVAL): 'x' is not a valid integer value\n");
 }
 
 void TestCliFiles::usage() {
@@ -108,9 +114,16 @@ void TestCliFiles::show() {
     QCOMPARE(r.exitCode, 0); // the texts as the file holds them
     QCOMPARE(r.err, QByteArray());
     const QList<QByteArray> lines = r.out.split('\n');
-    QCOMPARE(lines.size(), 206); // 205 settings and the end of the last line
+    QCOMPARE(lines.size(), Settings::count() + 1); // every setting and the end of the last line
+    // In the order of the file's keys.
+    int at = 0;
+    for (const ConfigFileSection& section : configFileSections())
+        for (int index : section.keys) {
+            const QByteArray key = QByteArray::fromStdString(Settings::info(index).name) + "=";
+            QVERIFY2(lines[at++].startsWith(key), key);
+        }
     QCOMPARE(lines.first(), QByteArray("editTCV1_1=+421905111222"));
-    QCOMPARE(lines[204], QByteArray("rbVST2_2=0"));
+    QCOMPARE(shownValue(r.out, "rbVST2_2"), QByteArray("0"));
     QCOMPARE(shownValue(r.out, "spinCas"), QByteArray("12"));
     QCOMPARE(shownValue(r.out, "memoSMSNV1"), QByteArray("Quoted by hand"));
     QCOMPARE(shownValue(r.out, "rbVST1_2"), QByteArray("1"));
@@ -133,7 +146,7 @@ void TestCliFiles::edit() {
         .replace("memoSMSNV1=\"Quoted by hand\"\r\n", "memoSMSNV1=\r\n")
         .replace("  SPINCAS = 12 \r\n", "  SPINCAS =7\r\n")
         .replace("rbVST1_1=0\r\nrbVST1_2=1\r\n", "rbVST1_1=1\r\nrbVST1_2=0\r\n");
-    QCOMPARE(readAll(p), expected);
+    QCOMPARE(readAll(p), withLaterSettings(expected));
 
     const ProcessRun s = runTarnel({"show", p});
     QCOMPARE(shownValue(s.out, "spinCas"), QByteArray("7"));
@@ -151,9 +164,11 @@ void TestCliFiles::editOutput() {
     QCOMPARE(r.exitCode, 0);
     QVERIFY(!QFileInfo::exists(path("none.tnl")));
     const QByteArray made = readAll(path("new.tnl"));
-    QCOMPARE(made.count("\r\n"), 223);
+    QCOMPARE(made.count("\r\n"), newFileLines());
     QVERIFY(made.contains("[POV]\r\neditPOV1_1=0905\r\neditPOV1_2=\r\n"));
-    QVERIFY(made.contains("[CAS]\r\nspinCas=\r\n")); // a missing file opens as an empty form
+    // A new file starts from the start-up form, as the window's: its spin fields "0", so it can be sent.
+    QVERIFY(made.contains("[CAS]\r\nspinCas=0\r\n"));
+    QCOMPARE(runTarnel({"image", path("new.tnl"), "--clock", "26/12/20,10:00"}).exitCode, 0);
 
     QCOMPARE(runTarnel({"edit", path("w.tnl"), "--output", path("copy.tnl")}).exitCode, 0);
     // A new file of the same settings.
@@ -169,6 +184,25 @@ void TestCliFiles::editFailure() {
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err, "tarnel: Unable to write to " + target.toLocal8Bit() + "\n");
     QCOMPARE(readAll(path("w.tnl")), before);
+}
+
+// The final step of the save, the rename itself, fails (the system says so): edit says it could
+// not write the file and fails, the file keeps its old content and nothing is left beside it.
+void TestCliFiles::editWhoseRenameFails() {
+    const QString p = path("w.tnl");
+    const QByteArray before = readAll(p);
+    RunOptions options;
+    options.environment = {"LD_PRELOAD=" FAILING_RENAME, "TARNEL_TEST_RENAME_FAILS=1",
+                           // a sanitizer's runtime then is not the first library, which is fine here
+                           "ASAN_OPTIONS=" + qgetenv("ASAN_OPTIONS") + ":verify_asan_link_order=0"};
+    const ProcessRun r = runProcessBytes(QByteArray(TARNEL_TOOL),
+                                         {"edit", QFile::encodeName(p), "--set", "spinCas=7"}, options);
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.errText(), "tarnel: Unable to write to " + p + "\n");
+    QCOMPARE(readAll(p), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QDir(m_dir->path()).entryList(QDir::Files));
+    QVERIFY(!QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).join(' ').contains("tarnel-save"));
 }
 
 void TestCliFiles::image() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installer's commands of the tarnel tool in child processes: lists export and import, diff of
 // two files and of a file and the dialer, and the batch station over simulated dialers on
 // pseudo-terminals (two ports at once, a dialer replaced, Ctrl+C, a failing dialer).
@@ -10,7 +11,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QtTest>
 
 #include <csignal>
@@ -71,6 +74,11 @@ class TestCliInstaller : public QObject {
 private slots:
     void listsExportImport();
     void listsImportBadFileChangesNothing();
+    void listsImportWarnsOfASpreadsheet_data();
+    void listsImportWarnsOfASpreadsheet();
+    void listsExportIsUtf8();
+    void throughLibreOffice_data();
+    void throughLibreOffice();
     void diffFiles();
     void diffWithDialer();
     void batchTwoPorts();
@@ -133,11 +141,138 @@ void TestCliInstaller::listsImportBadFileChangesNothing() {
     QVERIFY(writeBytes(csv, bad));
     const ProcessRun run = runTool({"lists", "import", a, csv});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.errText().contains("line 3: number 'x' holds characters other than digits and '+'"));
-    QVERIFY(run.errText().contains("line 66: position '65' is not a whole number from 1 to 64"));
+    QVERIFY(
+        run.errText().contains("line 3, column 13: number 'x' holds characters other than digits and '+'"));
+    QVERIFY(run.errText().contains("line 39, column 14: number 'x'"));
+    QVERIFY(!run.errText().contains("line 41, "));
+    // The first 20 bad rows, then how many more.
+    QCOMPARE(run.errText().count(
+                 QRegularExpression("^line \\d+(, column \\d+)?: ", QRegularExpression::MultilineOption)),
+             20);
+    const auto total = QRegularExpression(": (\\d+) bad rows; nothing was changed").match(run.errText());
+    QVERIFY(total.hasMatch());
+    QVERIFY(run.errText().contains(QString("... and %1 more\n").arg(total.captured(1).toInt() - 20)));
     QVERIFY(run.errText().contains("nothing was changed"));
     QCOMPARE(readAll(a), before);
     QCOMPARE(runTool({"lists", "import", a, dir.filePath("missing.csv")}).exitCode, 1);
+}
+
+void TestCliInstaller::listsImportWarnsOfASpreadsheet_data() {
+    QTest::addColumn<bool>("strict");
+    QTest::newRow("warnings") << false;
+    QTest::newRow("--strict") << true;
+}
+
+// A list saved by a spreadsheet as plain numbers lost its + and leading zeros: the import says so
+// for each, and goes on (the user may mean it) unless --strict.
+void TestCliInstaller::listsImportWarnsOfASpreadsheet() {
+    QFETCH(bool, strict);
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.tnl");
+    Settings s;
+    s.setText("editTCV1_1", "+421905123456");
+    s.setText("editTCV1_2", "0042");
+    QVERIFY(!saveSettingsFile(a, s));
+    const QByteArray before = readAll(a);
+    const QString csv = dir.filePath("plain.csv");
+    QVERIFY(writeBytes(csv, "list;position;number\r\neditTCV1_;1;421905123456\r\neditTCV1_;2;42\r\n"));
+    QStringList args{"lists", "import", a, csv};
+    if (strict)
+        args << "--strict";
+    const ProcessRun run = runTool(args);
+    QCOMPARE(run.exitCode, strict ? 1 : 0);
+    const QStringList lines = run.errText().split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() == (strict ? 3 : 2), qPrintable(run.errText()));
+    QCOMPARE(lines[0],
+             "tarnel: warning: line 2: editTCV1_ position 1: 421905123456 is the form's +421905123456 "
+             "without its leading + (a spreadsheet that took the number for a value?)");
+    QVERIFY(lines[1].startsWith(
+        "tarnel: warning: line 3: editTCV1_ position 2: 42 is the form's 0042 without its "
+        "leading 00"));
+    Settings after;
+    openSettingsFile(a, after);
+    if (strict) {
+        QCOMPARE(lines[2], "tarnel: " + csv + ": 2 warnings; nothing was changed (--strict)");
+        QCOMPARE(readAll(a), before);
+    } else {
+        QCOMPARE(after.text("editTCV1_1"), std::string("421905123456"));
+    }
+}
+
+// The form's Windows-1250 bytes go into the file as UTF-8, which the file says it is.
+void TestCliInstaller::listsExportIsUtf8() {
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.tnl");
+    QVERIFY(QFile::copy(qEnvironmentVariable("TARNEL_TEST_DATA") + "/ini/windows-written.tnl", a));
+    const ProcessRun run = runTool({"lists", "export", a, "-o", "-"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.startsWith("\xEF\xBB\xBFlist;position;number\r\n"));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(run.out);
+    QVERIFY2(!utf8.hasError(), run.out.constData());
+    QVERIFY2(text.contains(QString::fromUtf8("editTCZSSMS_;1;\"=\"\"\xC3\xA9\xC4\x8D\"\"\"")),
+             qPrintable(text));
+}
+
+void TestCliInstaller::throughLibreOffice_data() {
+    QTest::addColumn<bool>("ours");      // our export, or a file of plain numbers
+    QTest::addColumn<QString>("filter"); // the CSV import filter's options
+    QTest::addColumn<bool>("kept");      // + and leading zeros come back
+    // 59 ';' between fields, 34 '"' around text, 76 UTF-8, from line 1; 3/2: column 3 is text.
+    QTest::newRow("our export, Calc's reading") << true << "59,34,76,1" << true;
+    QTest::newRow("our export, number column as text") << true << "59,34,76,1,3/2" << true;
+    QTest::newRow("plain numbers, Calc's reading") << false << "59,34,76,1" << false;
+    QTest::newRow("plain numbers, number column as text") << false << "59,34,76,1,3/2" << true;
+}
+
+// The lists file through a real spreadsheet and back, as the README advises (LibreOffice Calc,
+// headless): our ="..." numbers survive Calc, plain numbers survive only in a text column, and
+// where they do not, the import says so.
+void TestCliInstaller::throughLibreOffice() {
+    QFETCH(bool, ours);
+    QFETCH(QString, filter);
+    QFETCH(bool, kept);
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice (soffice) is not installed");
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.tnl");
+    Settings s;
+    s.setText("editPOV1_1", "+421905123456");
+    s.setText("editPOV1_2", "0042");
+    QVERIFY(!saveSettingsFile(a, s));
+    const QString csv = dir.filePath("lists.csv");
+    if (ours)
+        QCOMPARE(runTool({"lists", "export", a, "-o", csv}).exitCode, 0);
+    else
+        QVERIFY(writeBytes(csv, "list;position;number\r\neditPOV1_;1;+421905123456\r\neditPOV1_;2;0042\r\n"));
+    // --outdir must follow --convert-to.
+    auto calc = [&](const QStringList& options, const QString& to, const QString& file) {
+        const QStringList args{
+            "-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("profile")).toString(), "--headless"};
+        return runProcess(
+            soffice, args + options + QStringList{"--convert-to", to, "--outdir", dir.path(), file}, 180000);
+    };
+    const ProcessRun in = calc({"--infilter=CSV:" + filter}, "ods", csv);
+    QVERIFY2(in.exitCode == 0 && QFile::exists(dir.filePath("lists.ods")), qPrintable(in.errText()));
+    QVERIFY(QFile::remove(csv));
+    const ProcessRun out = calc({}, "csv:Text - txt - csv (StarCalc):59,34,76,1", dir.filePath("lists.ods"));
+    QVERIFY2(out.exitCode == 0 && QFile::exists(csv), qPrintable(out.errText()));
+    const ProcessRun import = runTool({"lists", "import", a, csv, "--strict"});
+    Settings after;
+    openSettingsFile(a, after);
+    if (kept) {
+        QVERIFY2(import.exitCode == 0 && import.err.isEmpty(), qPrintable(import.errText()));
+        QCOMPARE(after.text("editPOV1_1"), std::string("+421905123456"));
+        QCOMPARE(after.text("editPOV1_2"), std::string("0042"));
+    } else {
+        QCOMPARE(import.exitCode, 1);
+        QVERIFY2(
+            import.errText().contains("421905123456 is the form's +421905123456 without its leading +") &&
+                import.errText().contains("42 is the form's 0042 without its leading 00"),
+            qPrintable(import.errText()));
+        QCOMPARE(after.text("editPOV1_1"), std::string("+421905123456")); // --strict: nothing changed
+    }
 }
 
 void TestCliInstaller::diffFiles() {
@@ -260,14 +395,13 @@ void TestCliInstaller::batchStopsOnInterrupt() {
 void TestCliInstaller::batchLogsFailure() {
     QTemporaryDir dir;
     const QString t = dir.filePath("template.tnl");
-    Settings form = templateForm();
-    form.setText("SpinCASRELE1", "300"); // the dialer keeps a byte: verify sees the difference
-    QVERIFY(!saveSettingsFile(t, form));
+    QVERIFY(!saveSettingsFile(t, templateForm()));
     const QString units = dir.filePath("units.csv");
     QVERIFY(writeBytes(units, "unit\nC1\n"));
     const QString d1 = dir.filePath("d1");
     SimulatorProcess sim(Tool);
-    QVERIFY(startSimulator(sim, d1));
+    // Block 161 (editTCV1_1) stored with its length byte's low bit wrong: verify sees it.
+    QVERIFY(startSimulator(sim, d1, {"--fault", "weak-cell=161"}));
     const QString log = dir.filePath("log.csv");
     QVERIFY(writeBytes(log, "\xEF\xBB\xBFunit;port;start;end;result;details\r\nOLD;x;1;2;ok;\r\n"));
     const ProcessRun run = runTool({"batch", t, "--units", units, "--port", d1, "--log", log});
@@ -275,7 +409,7 @@ void TestCliInstaller::batchLogsFailure() {
     const QStringList rows = logRows(log);
     QCOMPARE(rows.size(), 2); // the old log continued
     QCOMPARE(rows[0], QString("OLD;x;1;2;ok;"));
-    QVERIFY2(rows[1].contains(";differs;SpinCASRELE1=300/44"), qPrintable(rows[1]));
+    QVERIFY2(rows[1].contains(";differs;editTCV1_1=0905111/090511"), qPrintable(rows[1]));
 }
 
 void TestCliInstaller::batchRefusesBadUnits() {
@@ -288,19 +422,31 @@ void TestCliInstaller::batchRefusesBadUnits() {
     const ProcessRun run =
         runTool({"batch", t, "--units", units, "--port", dir.filePath("none"), "--log", log});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.errText().contains("line 1: column 2 'spinFoo' names no setting"));
+    QVERIFY(run.errText().contains("line 1, column 6: column 2 'spinFoo' names no setting"));
     QVERIFY(!QFile::exists(log));
-    // A unit whose image cannot be built (a spin field left empty) stops the run before any dialer.
+    // An image that cannot be built stops the run before any dialer, naming the setting and whose
+    // fault it is: the unit's value, or the template's that the unit leaves as it is.
+    QVERIFY(writeBytes(units, "unit,spinINTERVAL\nA,1\nB,x\n"));
+    const ProcessRun unitFault =
+        runTool({"batch", t, "--units", units, "--port", dir.filePath("none"), "--log", log});
+    QCOMPARE(unitFault.exitCode, 1);
+    // The unit's value is refused as the units file is read, at its line and column.
+    QCOMPARE(unitFault.errText(),
+             "tarnel: " + units +
+                 ": line 3, column 3: spinINTERVAL: takes a whole number from 0 to 180 (at most "
+                 "3 digits), not 'x'\ntarnel: " +
+                 units + ": 1 problem; nothing was programmed\n");
     Settings noNumber = templateForm();
     noNumber.setText("spinKREDIT", "");
     QVERIFY(!saveSettingsFile(t, noNumber));
     QVERIFY(writeBytes(units, "unit,spinCas\nA,1\n"));
-    const ProcessRun noImage =
+    const ProcessRun templateFault =
         runTool({"batch", t, "--units", units, "--port", dir.filePath("none"), "--log", log});
-    QCOMPARE(noImage.exitCode, 1);
-    QVERIFY2(noImage.errText().contains("unit 'A' (line 2): ") &&
-                 noImage.errText().contains("nothing was programmed"),
-             qPrintable(noImage.errText()));
+    QCOMPARE(templateFault.exitCode, 1);
+    QCOMPARE(templateFault.errText(),
+             "tarnel: the template " + t +
+                 ": Low-credit warning threshold (spinKREDIT): '' is not a valid integer "
+                 "value; nothing was programmed\n");
     QVERIFY(!QFile::exists(log));
 }
 
@@ -322,6 +468,7 @@ void TestCliInstaller::sheet() {
     Settings s = templateForm();
     // The dialer's own bytes: Windows-1250 0x9A is the letter s with caron.
     s.setText("memoSMSNV1", "Vstup \x9A OK");
+    s.setText("spinINTERVAL", ""); // an empty value: a "-", not a gap
     if (full) {
         for (const NumberListInfo& list : numberLists())
             for (int k = 1; k <= list.length; ++k)
@@ -351,12 +498,28 @@ void TestCliInstaller::sheet() {
     QProcess text;
     text.start(pdftotext, {pdf, "-"});
     QVERIFY(text.waitForFinished(30000));
-    const QString sheet = QString::fromUtf8(text.readAllStandardOutput()).replace(QChar(0xFB01), "fi");
+    const QString sheet = QString::fromUtf8(text.readAllStandardOutput());
+    // Every word as it is spelled: no ligature stands for letters a search looks for.
+    for (const QChar c : sheet)
+        QVERIFY2(c.unicode() < 0xFB00 || c.unicode() > 0xFB06, "a ligature in the text");
     for (const QString& expected :
-         {QString("File: site.tnl"), QString::fromStdString(s.text("editTCV1_1")), QString("ALARM 1"),
+         {QString("configuration sheet"), QString("Normal close"), QString("Send every"),
+          QString("File: site.tnl"), QString::fromStdString(s.text("editTCV1_1")), QString("ALARM 1"),
           QString::fromUtf8("Vstup \u0161 OK"), QString("Normal close"), QString("Signature"),
           QString("Page %1 of %1").arg(pages)})
         QVERIFY2(sheet.contains(expected), qPrintable(expected));
+    QProcess layout;
+    layout.start(pdftotext, {"-layout", pdf, "-"});
+    QVERIFY(layout.waitForFinished(30000));
+    const QString laidOut = QString::fromUtf8(layout.readAllStandardOutput());
+    QVERIFY2(laidOut.contains(QRegularExpression("Send every\\s+-\\n")), qPrintable(laidOut));
+    // Every page after the first goes on under its section's heading.
+    const QStringList pageTexts = laidOut.split(QChar('\f'), Qt::SkipEmptyParts);
+    for (int page = 1; page < pages; ++page) {
+        const QStringList lines = pageTexts.value(page).split('\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() > 2 && lines[1].trimmed().endsWith("(continued)"),
+                 qPrintable(pageTexts.value(page)));
+    }
     if (full) {
         QVERIFY(sheet.contains(QString::fromStdString(s.text("editPOV2_64"))));
         QVERIFY(sheet.contains(QString::fromStdString(s.text("editTCZSSMS_8"))));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tarnel command line as scripts use it: both spellings of every option, help on every command,
 // the version, usage errors with status 2, the texts converted between the terminal's encoding and
 // the dialer's code page, and the progress bar fitted to the terminal.
@@ -65,6 +66,7 @@ private slots:
     void help_data();
     void help();
     void toolHelpListsEveryCommand();
+    void version_data();
     void version();
     void usageErrors_data();
     void usageErrors();
@@ -82,6 +84,8 @@ private slots:
     void unencodable();
     void progressBarFitsTheTerminal_data();
     void progressBarFitsTheTerminal();
+    void onlyTheSheetLoadsQtGui();
+    void sheetWithoutItsHelper();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -145,8 +149,15 @@ void TestCliOptions::toolHelpListsEveryCommand() {
     QVERIFY(ports.out.contains("udev rule"));
 }
 
+void TestCliOptions::version_data() {
+    QTest::addColumn<QString>("option");
+    QTest::newRow("--version") << "--version";
+    QTest::newRow("-v") << "-v"; // as tarnel(1) says
+}
+
 void TestCliOptions::version() {
-    const ProcessRun r = run({"--version"});
+    QFETCH(QString, option);
+    const ProcessRun r = run({option});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray("tarnel " TARNEL_VERSION "\n"));
     QCOMPARE(r.err, QByteArray());
@@ -164,6 +175,10 @@ void TestCliOptions::usageErrors_data() {
             << QStringList{c, "--frob=1"} << p + "unknown option '--frob'";
         QTest::newRow(qPrintable(c + " -x")) << QStringList{c, "-x"} << p + "unknown option '-x'";
         QTest::newRow(qPrintable(c + " -xyz")) << QStringList{c, "-xyz"} << p + "unknown option '-xyz'";
+        // A file name typed straight after -h is no request for help: printing it and exiting 0
+        // would pass for the command having run.
+        QTest::newRow(qPrintable(c + " -hall1.tnl"))
+            << QStringList{c, "-hall1.tnl", "--port", "p"} << p + "unknown option '-hall1.tnl'";
     }
     // Every option that takes a value, given last without one.
     const QList<QStringList> valued{
@@ -455,6 +470,40 @@ void TestCliOptions::progressBarFitsTheTerminal() {
              lines.last().constData());
     if (width >= 60)
         QVERIFY2(lines.last().startsWith("Sending data to dialer..."), lines.last().constData());
+}
+
+// Every command but the sheet starts with Qt Core and Qt SerialPort alone (the dynamic loader's own
+// list of what it loads); the sheet's painter is the one program with Qt Gui.
+void TestCliOptions::onlyTheSheetLoadsQtGui() {
+    auto loads = [](const QByteArray& program) {
+        RunOptions options;
+        options.environment = {"LD_TRACE_LOADED_OBJECTS=1"};
+        return runProcessBytes(program, {}, options).out;
+    };
+    const QByteArray tool = loads(TARNEL_TOOL);
+    QVERIFY2(tool.contains("libQt6Core.so"), tool.constData());
+    QVERIFY2(tool.contains("libQt6SerialPort.so"), tool.constData());
+    for (const char* library :
+         {"libQt6Gui.so", "libQt6Widgets.so", "libQt6PrintSupport.so", "libGL", "libfontconfig"})
+        QVERIFY2(!tool.contains(library), library);
+    const QByteArray helper = loads(TARNEL_SHEET_HELPER);
+    QVERIFY2(helper.contains("libQt6Gui.so"), helper.constData());
+    QVERIFY(!helper.contains("libQt6Widgets.so"));
+}
+
+// The tool without its painter (a broken installation) says what it could not run.
+void TestCliOptions::sheetWithoutItsHelper() {
+    QVERIFY(QFile::copy(TARNEL_TOOL, path("tarnel")));
+    QVERIFY(QFile::setPermissions(path("tarnel"), QFile::ReadOwner | QFile::ExeOwner));
+    const ProcessRun r = runProcessBytes(QFile::encodeName(path("tarnel")),
+                                         {"sheet", QFile::encodeName(path("a.tnl")), "-o", "-"});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith("tarnel: cannot run ") && r.err.contains("tarnel-sheet"), r.err.constData());
+    QCOMPARE(r.out, QByteArray());
+    // Run by hand with a line it does not take, the painter says who runs it.
+    const ProcessRun helper = runProcessBytes(TARNEL_SHEET_HELPER, {"a.tnl"});
+    QCOMPARE(helper.exitCode, 2);
+    QVERIFY(helper.err.contains("tarnel sheet"));
 }
 
 QTEST_GUILESS_MAIN(TestCliOptions)

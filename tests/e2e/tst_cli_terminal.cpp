@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel write and read as a terminal and a dialer see them: the poll bytes and their interval on a
 // pseudo-terminal the test plays the dialer on, --wait to the fraction of a second, a poll that
 // cannot be written ending the command, the progress bar on a terminal with its total, the local

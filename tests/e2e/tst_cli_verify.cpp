@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel write --verify, tarnel verify, the backups the link commands keep, --trace and the checks
 // before a write, against tarnel sim in another process over its pseudo-terminal.
 #include "files/FileCommands.h"
@@ -233,10 +234,11 @@ void TestCliVerify::checksBeforeWrite_data() {
                                                        << "0900123" << false << 0 << dup;
     QTest::newRow("--strict: a warning stops it") << "editPOV1_2"
                                                   << "0900123" << true << 1 << dup;
-    QTest::newRow("an error stops it") << "editPOV1_2"
-                                       << "123456789012345" << false << 1
-                                       << "tarnel: error: editPOV1_2 holds a number of 15 characters; the "
-                                          "dialer holds at most 14.";
+    QTest::newRow("an error stops it")
+        << "editPOV1_2"
+        << "123456789012345" << false << 1
+        << "tarnel: error: 1st output, ringing number 2 (editPOV1_2) holds a number of 15 characters; the "
+           "dialer holds at most 14.";
 }
 
 void TestCliVerify::checksBeforeWrite() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The demo dialer through the port interface: a write then a read, with and without pacing, the
 // memory shared by the program's demo ports, and the window's port switching between demo and device.
 #include "sim/ComPort.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files no configuration file looks like, opened by the Open command and by `tarnel show`: huge,
 // binary, a million lines, a hundred thousand sections, a directory, an unreadable file, one past
 // the read bound. None may crash or hang. Open leaves the form as a missing file does, except for

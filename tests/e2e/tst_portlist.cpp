@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port list: which terminals count as serial ports (from a sysfs tree made here), their order,
 // and the demo dialer at the end. Nothing here opens a device.
 #include "link/PortList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storing the chosen port: both values with their types, values missing, storage that cannot be
 // opened or written. Always in a file made here, never the user's settings.
 #include "link/PortStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The QSerialPort adapter over a pseudo-terminal pair made here: bytes pass unchanged both ways,
 // write counts, open failures in the link's words, the far end going away.
 #include "link/QtSerialPort.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarnel sim as a programmer meets it: a pseudo-terminal named on stdout, both protocols over it,
 // the memory file kept across runs, faults chosen on the command line, a clean stop on SIGTERM.
 #include "support/PtyPair.h"

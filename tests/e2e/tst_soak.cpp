@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Soak: hundreds of write-then-read cycles of random configurations against the simulated dialer,
 // each transfer with none, one or two of the dialer's faults, through the real link session, the
 // real transfer machines and the command line's progress host. Odd cycles run over a

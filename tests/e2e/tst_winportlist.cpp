@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows port list from its two sources, the registry's SERIALCOMM names and the device
 // manager's port devices: order, descriptions, USB, duplicates. Runs on every system (the merging
 // is plain code); the reading of the registry itself runs on Windows (tools/check-windows.sh).

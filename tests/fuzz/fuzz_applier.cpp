@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame applier fed arbitrary addresses and data on a random form: no crash, every number list
 // stays without gaps, texts stay within what an area holds, and the acknowledgement comes exactly
 // once below 0x0FFA and never above.

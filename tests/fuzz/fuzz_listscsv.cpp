@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lists CSV reader fed any bytes: no crash, no undefined behaviour; a file with problems changes
 // nothing, and a valid one, once applied, exports to a file that reads back to the same lists.
 #include "files/ListsCsv.h"

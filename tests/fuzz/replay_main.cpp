@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target over files without libFuzzer, so every build replays the seed corpus and
 // every finding that joined it.
 #include <cstdint>

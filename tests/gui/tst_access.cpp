@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window for keyboard and screen-reader users: the window is a window, each page control
 // a list of page tabs with their captions and the one in front, each input's radio pair one Tab
 // stop whose arrow keys check, Tab from a tab strip into its own page, and a named gauge.
@@ -27,6 +28,18 @@ private slots:
 };
 
 namespace {
+
+// The last control of a page that Tab stops at, by the inventory: the last shown one, and of an
+// input type's pair the button checked at start-up.
+QString lastTabStop(Place place) {
+    int last = -1;
+    for (int i = 0; i < Settings::count(); ++i)
+        if (Settings::info(i).place == place && Settings::info(i).visible)
+            last = i;
+    if (Settings::info(last).kind == SettingKind::RadioButton && !Settings::info(last).initiallyChecked)
+        last = radioPartner(last);
+    return QString::fromStdString(Settings::info(last).name);
+}
 
 bool showAndActivate(TfHlavny& w) {
     w.show();
@@ -153,18 +166,23 @@ void TestAccess::tabOrderFollowsTheGroups_data() {
                                                << "editTCV1_1" << false;
     QTest::newRow("back to the input strip") << "editTCV1_1"
                                              << "PageControl1" << true;
-    QTest::newRow("input page to status group") << "rbVST1_1"
-                                                << "editTCZSSMS_1" << false;
-    QTest::newRow("status group to output strip") << "spinCas"
-                                                  << "PageControl2" << false;
+    QTest::newRow("input page to status group") << lastTabStop(Place::Input1) << "editTCZSSMS_1" << false;
+    QTest::newRow("status group to output strip") << lastTabStop(Place::Status) << "PageControl2" << false;
     QTest::newRow("output strip into its page") << "PageControl2"
                                                 << "memoSMSZAP1" << false;
-    QTest::newRow("output page to numbers strip") << "SpinCASRELE1"
-                                                  << "PageControl3" << false;
+    QTest::newRow("output page to numbers strip")
+        << lastTabStop(Place::OutputTexts1) << "PageControl3" << false;
     QTest::newRow("numbers strip into its page") << "PageControl3"
                                                  << "editPOV1_1" << false;
-    QTest::newRow("port list to the buttons") << "comboPort"
-                                              << "btnVycistit" << false;
+    // The command row left to right, then round to the first tab strip with no stop between.
+    const char* row[] = {"comboPort",  "btnMore",    "btnOpenBackup", "btnVycistit", "btnUlozit",
+                         "btnOtvorit", "btnNacitat", "btnOdoslat",    "chkVerify",   "PageControl1"};
+    for (std::size_t i = 0; i + 1 < std::size(row); ++i) {
+        QTest::addRow("%s to %s", row[i], row[i + 1]) << row[i] << row[i + 1] << false;
+        QTest::addRow("%s back to %s", row[i + 1], row[i]) << row[i + 1] << row[i] << true;
+    }
+    QTest::newRow("numbers page to the port list") << "editPOV1_1"
+                                                   << "comboPort" << false;
 }
 
 void TestAccess::tabOrderFollowsTheGroups() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UI edge: texts go to the screen and back byte for byte; message boxes reach the test seam.
 #include "files/DisplayText.h"
 #include "support/AnsweringDialogs.h"

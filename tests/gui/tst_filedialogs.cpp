@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Open and Save dialogs: how they are set up, and the names the window proposes in them.
 #include "app/FileDialogs.h"
 #include "app/TfHlavny.h"

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's Save and Open commands, through the pre-answered file dialogs and the message seam.
 #include "app/SpinField.h"
 #include "app/TextMemo.h"
 #include "app/TfHlavny.h"
+#include "files/ConfigFile.h"
 #include "files/SaveFile.h"
 #include "support/AnsweringDialogs.h"
 #include "support/ToolProcess.h"
@@ -120,9 +122,8 @@ void TestFileOpenSave::saveThenOpen() {
             QVERIFY2(textOf(w) == textOf(saved.settingWidget(i)), name);
     }
     QCOMPARE(opened.settings().text("memoSMSV1"), std::string("Alarm\r\ninput 1"));
-    // Each dialog starts with the name last chosen in it.
-    QCOMPARE(saved.lastSaveFileName(), path("form.tnl"));
-    QCOMPARE(opened.lastOpenFileName(), path("form.tnl"));
+    QCOMPARE(saved.currentFile(), path("form.tnl"));
+    QCOMPARE(opened.currentFile(), path("form.tnl"));
 }
 
 void TestFileOpenSave::saveOntoExisting() {
@@ -138,31 +139,46 @@ void TestFileOpenSave::saveOntoExisting() {
 
 void TestFileOpenSave::failedSave_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("failWrite");
-    QTest::newRow("write fails half-way") << "a.tnl" << true;
-    QTest::newRow("folder does not exist") << "missing/a.tnl" << false;
-    QTest::newRow("a directory in its place") << "dir" << false;
+    QTest::addColumn<int>("failure"); // 0: the path's own, 1: the write, 2: the rename itself
+    QTest::newRow("write fails half-way") << "a.tnl" << 1;
+    // Another program clears the folder just before the rename: the rename itself fails.
+    QTest::newRow("the rename fails") << "a.tnl" << 2;
+    QTest::newRow("folder does not exist") << "missing/a.tnl" << 0;
+    QTest::newRow("a directory in its place") << "dir" << 0;
 }
 
-// The error box says so, and the old file stays whole.
+// The error box says so, the old file stays whole and nothing is left beside it, and the form
+// still counts as not saved.
 void TestFileOpenSave::failedSave() {
     QFETCH(QString, name);
-    QFETCH(bool, failWrite);
+    QFETCH(int, failure);
     const QByteArray old = "[CAS]\r\nspinCas=3\r\n";
     writeFile(path("a.tnl"), old);
     QVERIFY(QDir(m_dir->path()).mkdir("dir"));
-    if (failWrite)
+    if (failure == 1)
         SaveFile::setHook([](SaveFile::Stage s) { return s == SaveFile::Stage::Write; });
+    const QString folder = m_dir->path();
+    if (failure == 2)
+        SaveFile::setHook([folder](SaveFile::Stage s) {
+            if (s == SaveFile::Stage::Commit)
+                for (const QString& f : QDir(folder).entryList({SaveFile::temporaryPrefix("a.tnl") + "*"},
+                                                               QDir::Files | QDir::Hidden))
+                    QFile::remove(folder + "/" + f);
+            return false;
+        });
     TfHlavny w;
     w.settings().setText("spinCas", "9");
     m_files->names.push_back(path(name));
     w.btnUlozitClick();
     QCOMPARE(m_boxes->shown.size(), std::size_t(1));
-    QCOMPARE(m_boxes->shown[0].text, "Unable to write to " + path(name));
+    QCOMPARE(m_boxes->shown[0].text,
+             "Unable to write to " + path(name) + (name == "dir" ? ": it is a folder" : ""));
     QCOMPARE(m_boxes->shown[0].icon, QMessageBox::Critical);
     QCOMPARE(m_boxes->shown[0].caption, applicationTitle());
     QCOMPARE(readAll(path("a.tnl")), old);
     QCOMPARE(w.settings().text("spinCas"), std::string("9")); // the form as it was
+    QTRY_VERIFY(w.isWindowModified());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.tnl"});
 }
 
 void TestFileOpenSave::cancel() {
@@ -187,9 +203,10 @@ void TestFileOpenSave::openMissingFile() {
     m_files->names.push_back(path("none.tnl"));
     w.btnOtvoritClick();
     QVERIFY(m_boxes->messageTexts().isEmpty());
+    // Every key missing: as a file of the first format without them reads.
     for (int i = 0; i < Settings::count(); ++i) {
-        QVERIFY(w.settings().text(i).empty());
-        QVERIFY(!w.settings().isChecked(i));
+        QCOMPARE(w.settings().text(i), missingKeyText(Settings::info(i)));
+        QCOMPARE(w.settings().isChecked(i), missingKeyChecked(Settings::info(i)));
     }
     QCOMPARE(textOf(w.settingWidget("spinCas")), QString());
     QVERIFY(!qobject_cast<QRadioButton*>(w.settingWidget("rbVST1_1"))->isChecked());

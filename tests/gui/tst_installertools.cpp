@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's installer tools, offscreen: several numbers pasted into an entry, the lists exported
 // and imported through the "More..." menu, comparing with the demo dialer without touching the
 // form, taking the dialer's values, and the sheet.
@@ -10,6 +11,7 @@
 #include "files/SaveFile.h"
 #include "sim/DemoPort.h"
 #include "support/AnsweringDialogs.h"
+#include "support/ModalKeys.h"
 #include "support/ProgrammerWindow.h"
 
 #include <QApplication>
@@ -24,6 +26,8 @@
 
 using namespace tarnel;
 using namespace tarnel::test;
+
+Q_DECLARE_METATYPE(tarnel::Answer)
 
 namespace {
 
@@ -74,8 +78,12 @@ private slots:
     void pasteSeveralNumbers();
     void exportThenImport();
     void badImportChangesNothing();
+    void spreadsheetWarningsBeforeImport_data();
+    void spreadsheetWarningsBeforeImport();
     void compareLeavesTheFormAlone();
     void takeTheDialersValues();
+    void enterOrEscapeInCompareTakesNothing_data();
+    void enterOrEscapeInCompareTakesNothing();
     void printToPdf();
 };
 
@@ -86,13 +94,14 @@ void TestInstallerTools::menuHoldsTheTools() {
     QStringList texts;
     for (QAction* a : more->menu()->actions())
         if (!a->isSeparator())
-            texts << a->text();
+            texts << a->text().section(QLatin1Char('\t'), 0, 0); // without the shortcut
     QCOMPARE(texts,
              (QStringList{"&Export lists...", "&Import lists...", "&Compare with dialer...", "&Print..."}));
-    // In the command row, clear of the port list and the five buttons.
-    QVERIFY(qAbs(more->geometry().center().y() - p.window.btnVycistit->geometry().center().y()) <= 2);
-    QVERIFY(!more->geometry().intersects(p.window.btnVycistit->geometry()));
-    QVERIFY(!more->geometry().intersects(p.window.comboPort->geometry()));
+    // In the command row beside the port list, clear of it and of the five buttons.
+    const auto inWindow = [&p](QWidget* c) { return QRect(c->mapTo(&p.window, QPoint(0, 0)), c->size()); };
+    QVERIFY(qAbs(inWindow(more).center().y() - inWindow(p.window.comboPort).center().y()) <= 2);
+    QVERIFY(inWindow(more).left() > inWindow(p.window.comboPort).right());
+    QVERIFY(!inWindow(more).intersects(inWindow(p.window.btnVycistit)));
 }
 
 void TestInstallerTools::pasteSeveralNumbers_data() {
@@ -163,9 +172,45 @@ void TestInstallerTools::badImportChangesNothing() {
     p.tools().importLists();
     QCOMPARE(s.text("editPOV1_1"), std::string("1"));
     QCOMPARE(messages.texts.size(), 1);
-    QVERIFY2(messages.texts[0].contains("1 bad rows; nothing was changed") &&
-                 messages.texts[0].contains("line 3: number 'x'"),
+    QVERIFY2(messages.texts[0].contains("1 bad row; nothing was changed") &&
+                 messages.texts[0].contains("line 3, column 13: number 'x'"),
              qPrintable(messages.texts[0]));
+}
+
+void TestInstallerTools::spreadsheetWarningsBeforeImport_data() {
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("Cancel") << Answer::Cancel;
+    QTest::newRow("OK") << Answer::Ok;
+}
+
+// Numbers a spreadsheet stripped of their + and zeros are shown before anything changes; Cancel
+// keeps the form, OK imports the file as it is.
+void TestInstallerTools::spreadsheetWarningsBeforeImport() {
+    QFETCH(Answer, answer);
+    Messages messages;
+    QTemporaryDir dir;
+    Programmer p;
+    Settings& s = p.window.settings();
+    s.setText("editPOV2_1", "+421905");
+    s.setText("editPOV2_2", "0042");
+    const QString csv = dir.filePath("plain.csv");
+    QVERIFY(!SaveFile::write(csv, "list;position;number\r\neditPOV2_;1;421905\r\neditPOV2_;2;42\r\n"));
+    messages.files.names.push_back(csv);
+    messages.answers = {answer};
+    p.tools().importLists();
+    QCOMPARE(messages.messageTexts().size(), 1); // then, after OK, the unsaved-changes question
+    const Message& box = messages.shown[0];
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, (std::vector<Answer>{Answer::Ok, Answer::Cancel}));
+    QCOMPARE(box.defaultAnswer, Answer::Cancel);
+    QCOMPARE(box.escapeAnswer, Answer::Cancel);
+    QVERIFY2(
+        box.text.contains(
+            "line 2: editPOV2_ position 1: 421905 is the form's +421905 without its leading +") &&
+            box.text.contains("line 3: editPOV2_ position 2: 42 is the form's 0042 without its leading 00"),
+        qPrintable(box.text));
+    QCOMPARE(listOf(s, ListId::POV2), answer == Answer::Ok ? (std::vector<std::string>{"421905", "42"})
+                                                           : (std::vector<std::string>{"+421905", "0042"}));
 }
 
 void TestInstallerTools::compareLeavesTheFormAlone() {
@@ -218,6 +263,32 @@ void TestInstallerTools::takeTheDialersValues() {
     QCOMPARE(s.text("memoSMSZAP1"), std::string("ON"));
     QVERIFY(s.isChecked("rbVST1_2") && !s.isChecked("rbVST1_1"));
     QCOMPARE(s.text("MemoDTMFZAP1"), std::string("77"));
+}
+
+void TestInstallerTools::enterOrEscapeInCompareTakesNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+// The real compare box, no double: Enter and Escape close it and take nothing.
+void TestInstallerTools::enterOrEscapeInCompareTakesNothing() {
+    QFETCH(int, key);
+    Programmer p;
+    Settings& s = p.window.settings();
+    s.setText("spinCas", "7");
+    {
+        AnsweringBoxes quiet; // no question before the send
+        quiet.otherwise = &AnsweringBoxes::goOn;
+        p.window.btnOdoslatClick();
+    }
+    QCOMPARE(p.window.fOdoslat->outcome(), std::optional(TransferOutcome::Completed));
+    s.setText("spinCas", "9");
+    QString title;
+    std::unique_ptr<QTimer> press(pressInNextModal(Qt::Key(key), &title, {"fOdoslat", "fNacitat"}));
+    p.tools().compareWithDialer();
+    QCOMPARE(title, QStringLiteral("Compare with dialer"));
+    QCOMPARE(s.text("spinCas"), std::string("9"));
 }
 
 void TestInstallerTools::printToPdf() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's language: the English texts exactly as they are without a translation; with the
 // Slovak translation installed (as on a Slovak system) every caption, hint and accessible name in
 // Slovak, and Qt's own dialog texts too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the user meets it: initial states, typing, tooltips, focus order, spin keys,
 // Clear, the radio pairs and the hidden settings, offscreen.
 #include "app/PageControl.h"
@@ -8,6 +9,7 @@
 #include "link/PortList.h"
 #include "support/AnsweringDialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -664,7 +666,9 @@ void TestMainWindow::radioPairs() {
     TfHlavny w;
     auto* open = static_cast<QRadioButton*>(w.settingWidget("rbVST1_1"));
     auto* close = static_cast<QRadioButton*>(w.settingWidget("rbVST1_2"));
-    QVERIFY(!open->autoExclusive());
+    // Radio buttons to screen readers too.
+    for (QRadioButton* b : {open, close})
+        QCOMPARE(QAccessible::queryAccessibleInterface(b)->role(), QAccessible::RadioButton);
     QTest::mouseClick(close, Qt::LeftButton);
     QVERIFY(close->isChecked());
     QVERIFY(!open->isChecked());

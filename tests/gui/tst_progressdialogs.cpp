@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two transfer dialogs' look at start-up, and their place over the main window.
 #include "app/TfHlavny.h"
 #include "app/TfNacitat.h"

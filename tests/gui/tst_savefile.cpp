@@ -1,13 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a file whole or not at all, reading one with a bound, and Open and Save of the form on disk.
 // Tests run as root, which ignores read-only bits, so failures come from paths that cannot be
 // written (a missing folder, a directory in the file's place) and from the save seam.
+#include "files/ConfigFile.h"
 #include "files/FileCommands.h"
 #include "files/SaveFile.h"
 #include "support/ToolProcess.h"
 
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tarnel;
 using tarnel::test::readAll;
@@ -55,6 +59,7 @@ private slots:
     void saveAndOpen();
     void saveFailureKeepsFile_data();
     void saveFailureKeepsFile();
+    void saveOntoPipe();
     void openHugeFile();
 
 private:
@@ -112,7 +117,7 @@ void TestSaveFile::unwritablePath() {
     QVERIFY(QDir(m_dir->path()).mkdir("dir"));
     writeFile(path("dir/inside"), "x");
     const QString p = path(name);
-    QCOMPARE(failure(SaveFile::write(p, "[A]\r\n")), message(p));
+    QCOMPARE(failure(SaveFile::write(p, "[A]\r\n")), message(p) + (name == "dir" ? ": it is a folder" : ""));
     QVERIFY(!QFileInfo::exists(path("missing")));
     QVERIFY(QFileInfo(path("dir")).isDir());
     QCOMPARE(QDir(path("dir")).entryList(QDir::Files | QDir::Hidden), QStringList{"inside"});
@@ -186,7 +191,6 @@ void TestSaveFile::saveFailureKeepsFile_data() {
     QTest::newRow("write fails half-way") << "a.tnl" << true;
     QTest::newRow("folder does not exist") << "missing/a.tnl" << false;
     QTest::newRow("a directory in its place") << "dir" << false;
-    QTest::newRow("a pipe in its place") << "fifo" << false;
 }
 
 void TestSaveFile::saveFailureKeepsFile() {
@@ -199,9 +203,30 @@ void TestSaveFile::saveFailureKeepsFile() {
     if (failWrite)
         SaveFile::setHook([](SaveFile::Stage s) { return s == SaveFile::Stage::Write; });
     Settings s;
-    QCOMPARE(failure(saveSettingsFile(path(name), s)), message(path(name)));
+    QCOMPARE(failure(saveSettingsFile(path(name), s)),
+             message(path(name)) + (name == "dir" ? ": it is a folder" : ""));
     QCOMPARE(readAll(path("a.tnl")), old);
     QVERIFY(isPipe(path("fifo")));
+}
+
+// A FIFO (or a device) in the file's place takes the form's text straight through, as a new file
+// would get it, and stays a FIFO: a save never replaces one by a file of its own.
+void TestSaveFile::saveOntoPipe() {
+    const QString p = path("fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(p).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(p).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    Settings s;
+    s.setText("spinCas", "23");
+    s.setText("memoSMSZAP2", "on\r\nnow");
+    QCOMPARE(failure(saveSettingsFile(p, s)), QString());
+    QByteArray got(65536, '\0');
+    const auto n = ::read(reader, got.data(), got.size());
+    ::close(reader);
+    QVERIFY(n > 0);
+    got.resize(n);
+    QCOMPARE(got, QByteArray::fromStdString(configFileText(s, std::string())));
+    QVERIFY(isPipe(p));
 }
 
 // A 50 MB file (sparse, so cheap) opens as an empty form without hanging; one over the bound too,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Send and Read from the main window as a user does them: the buttons, the modal progress dialogs,
 // the demo dialer at the end of the port list (without line pacing here), the port choice and
 // where it is remembered, and every way a transfer refuses to start or ends early.
@@ -118,7 +119,7 @@ void TestTransfers::sendThenReadGivesBackTheForm() {
 
     p.press(p.window.btnOdoslat);
     // A random form may draw the checks' warnings, which the test answers with Send anyway.
-    QCOMPARE(messages.messageTexts().filter(QRegularExpression("^(?!warning: )")), QStringList());
+    QCOMPARE(messages.messageTexts().filter(QRegularExpression("^(?!Warning: )")), QStringList());
     QCOMPARE(p.window.fOdoslat->outcome(), std::optional(TransferOutcome::Completed));
     QVERIFY(p.window.fOdoslat->isHidden());
     QCOMPARE(p.window.fOdoslat->Gauge1->value(), 251);
@@ -126,7 +127,7 @@ void TestTransfers::sendThenReadGivesBackTheForm() {
 
     p.window.btnVycistitClick();
     p.press(p.window.btnNacitat);
-    QCOMPARE(messages.messageTexts().filter(QRegularExpression("^(?!warning: )")), QStringList());
+    QCOMPARE(messages.messageTexts().filter(QRegularExpression("^(?!Warning: )")), QStringList());
     QCOMPARE(p.window.fNacitat->outcome(), std::optional(TransferOutcome::Completed));
     QCOMPARE(p.window.fNacitat->Gauge1->value(), 257);
     QVERIFY(!p.window.VaComm.isOpen());
@@ -146,10 +147,16 @@ void TestTransfers::startRefused_data() {
     QTest::newRow("read, no such device") << false << "ttyNOSUCH9"
                                           << ""
                                           << "Specified device not found (ttyNOSUCH9)." << false;
+    // A spin field with no number stops Send at the checks, naming the field; the port stays closed.
     QTest::newRow("send, spin field holding a word") << true << QString(DemoPortName) << "lots"
-                                                     << "'lots' is not a valid integer value" << true;
-    QTest::newRow("send, emptied spin field") << true << QString(DemoPortName) << ""
-                                              << "'' is not a valid integer value" << true;
+                                                     << "Error: Low-credit warning threshold: \"lots\" is "
+                                                        "not a whole number from 0 to 9.\n\nNothing was sent."
+                                                     << false;
+    QTest::newRow("send, emptied spin field")
+        << true << QString(DemoPortName) << ""
+        << "Error: Low-credit warning threshold: empty; the dialer needs a whole number from 0 to 9.\n\n"
+           "Nothing was sent."
+        << false;
 }
 
 void TestTransfers::startRefused() {
@@ -172,7 +179,7 @@ void TestTransfers::startRefused() {
     QCOMPARE(messages.shown.front().caption, applicationTitle());
     ProgressDialog* dialog = send ? static_cast<ProgressDialog*>(p.window.fOdoslat) : p.window.fNacitat;
     QVERIFY2(!dialog->outcome(), "no dialog was shown");
-    QCOMPARE(p.window.VaComm.isOpen(), portOpenAfter); // a failed build leaves the port open
+    QCOMPARE(p.window.VaComm.isOpen(), portOpenAfter);
     QCOMPARE(storedSettingsDifference(Settings{}, p.window.settings()), before);
 }
 
@@ -216,7 +223,7 @@ void TestTransfers::cancelWhilePolling() {
     QVERIFY(cancelVisibleWhilePolling);
     QCOMPARE(dialog->Label1->text(), QStringLiteral("Waiting for answer..."));
     QCOMPARE(dialog->outcome(), std::optional(TransferOutcome::Cancelled));
-    QCOMPARE(messages.messageTexts().filter(QRegularExpression("^(?!warning: )")), QStringList());
+    QCOMPARE(messages.messageTexts().filter(QRegularExpression("^(?!Warning: )")), QStringList());
     QVERIFY(!p.window.VaComm.isOpen());
     QVERIFY(!dialog->timerStart->isActive());
     QVERIFY(polls.size() >= 2);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unsaved work in the main window: the file in the title and the mark while the form differs from
 // it, and the Save / Discard / Cancel question before Close, Open, Read, a drop and Clear replace
 // or leave the form; a transfer cannot be left by closing the window. Offscreen.
@@ -284,8 +285,14 @@ void TestUnsaved::replaceOrLeaveTheForm() {
         QCOMPARE(p.title(), QStringLiteral("[*]other.tnl - Programmer for Tarnel"));
         QVERIFY(!w.isWindowModified());
     }
-    if (button == Answer::Save && (command == "close" || command == "clear"))
+    if (button == Answer::Save && command == "close")
         QCOMPARE(w.currentFile(), savedTo);
+    if (goesOn && (command == "clear" || command == "read")) {
+        // A new form, or the dialer's: from no file, so no later Save can land on site.tnl unasked.
+        QCOMPARE(w.currentFile(), QString());
+        QCOMPARE(p.title(), QStringLiteral("[*]Untitled - Programmer for Tarnel"));
+        QCOMPARE(w.isWindowModified(), command == "read");
+    }
     if (!goesOn) {
         p.title();
         QVERIFY(w.isWindowModified()); // still differs from its file
@@ -301,7 +308,7 @@ void TestUnsaved::failedSaveStops() {
     m_answers = {Answer::Save};
     m_files->names.push_back(path("folder.tnl"));
     QVERIFY(!w.close());
-    QCOMPARE(m_messages, QStringList{"Unable to write to " + path("folder.tnl")});
+    QCOMPARE(m_messages, QStringList{"Unable to write to " + path("folder.tnl") + ": it is a folder"});
     // A cancelled Save dialog stops too, without a message.
     m_answers = {Answer::Save};
     m_files->names.push_back(QString());
@@ -342,7 +349,8 @@ void TestUnsaved::clearAsksOnlyWhenSomethingIsLost() {
     w.btnVycistitClick();
     QCOMPARE(m_questions.size(), asks ? 1 : 0);
     QCOMPARE(w.settings().text("editTCV1_1"), std::string());
-    QCOMPARE(w.currentFile(), fromFile ? path("site.tnl") : QString());
+    QCOMPARE(w.currentFile(), QString()); // a new form
+    QVERIFY(!w.isFormModified());
 }
 
 void TestUnsaved::dropOfOtherFilesIgnored() {

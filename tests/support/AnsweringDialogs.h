@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test doubles for the window's two dialog seams: message boxes that record what they were asked and
 // answer from a queue, and file dialogs that record each request and answer with the names given.
 // Each installs itself for its lifetime. Header-only, for the widget tests (they link tarnel_ui).

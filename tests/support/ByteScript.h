@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripts of what reaches a transfer machine, for table-driven tests: steps separated by ';',
 // each "tick" (a poll tick) or the bytes of one receive event in hex, "xx*n" repeating a byte.
 //   "tick; 00*14 06 06"   a poll tick, then a 16-byte handshake answer in one event

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A serial port for tests: records every write, answers with scripted counts, and delivers
 // received bytes and failures when the test says so.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A progress dialog for tests: keeps what the machine showed and which timers run, and hides
 // itself (calling FormHide) when the machine closes it, as the real dialog does.
 #pragma once
@@ -41,6 +42,14 @@ public:
     void closeDialog(TransferOutcome result) override {
         outcomes.push_back(result);
         m_machine.FormHide();
+    }
+
+    // The line went quiet: the quiet timer, when it runs, expires (once).
+    void fireQuiet() {
+        if (!quietRunning)
+            return;
+        quietRunning = false;
+        m_machine.quietTimedOut();
     }
 
     std::string status;

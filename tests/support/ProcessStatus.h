@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Memory figures of a process from /proc/PID/status (Linux), for the tests and benchmarks that print
 // the resident set.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window for widget tests: given its two transfer dialogs as the start-up gives them, and
 // a button press whose modal transfer is closed when it does not end by itself. Header-only, so
 // that only the widget tests, which link tarnel_ui, need the window.

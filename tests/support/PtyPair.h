@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers for pseudo-terminals: a pair made here (the only terminals tests may open), raw byte
 // reads with a bounded wait, and opening a terminal that a tool under test made.
 #pragma once

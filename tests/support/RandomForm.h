@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random valid forms for the image, transfer and soak tests, and a readable comparison of the
 // settings the dialer stores of two forms.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/ToolProcess.h"
 
 #include <QElapsedTimer>
@@ -83,6 +84,12 @@ ProcessRun runProcessBytes(const QByteArray& program, const QList<QByteArray>& a
     ProcessRun run;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
+    std::FILE* in = options.input ? std::tmpfile() : nullptr;
+    if (in) {
+        std::fwrite(options.input->constData(), 1, static_cast<std::size_t>(options.input->size()), in);
+        std::fflush(in);
+        std::rewind(in);
+    }
     std::vector<QByteArray> argBytes{program};
     argBytes.insert(argBytes.end(), args.begin(), args.end());
     std::vector<QByteArray> envBytes = changedEnvironment(options.environment);
@@ -90,7 +97,9 @@ ProcessRun runProcessBytes(const QByteArray& program, const QList<QByteArray>& a
     std::vector<char*> envp = pointers(envBytes);
     const pid_t pid = out && err ? ::fork() : -1;
     if (pid == 0) {
-        ::dup2(::fileno(out), 1);
+        if (in)
+            ::dup2(::fileno(in), 0);
+        ::dup2(options.stdoutFd >= 0 ? options.stdoutFd : ::fileno(out), 1);
         ::dup2(options.stderrFd >= 0 ? options.stderrFd : ::fileno(err), 2);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
@@ -118,6 +127,8 @@ ProcessRun runProcessBytes(const QByteArray& program, const QList<QByteArray>& a
         options.whileRunning();
     run.crashed = pid > 0 && WIFSIGNALED(status);
     run.exitCode = run.finished && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (in)
+        std::fclose(in);
     run.out = readBack(out);
     run.err = readBack(err);
     if (pid <= 0)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Child processes for the tests: a tool run to its end with its output and exit status, a
 // tarnel sim kept running on its pseudo-terminal, and whole-file reads and writes.
 #pragma once
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace tarnel::test {
 
@@ -30,6 +32,10 @@ struct RunOptions {
     QList<QByteArray> environment;
     // The child's stderr goes to this descriptor (e.g. a pseudo-terminal) instead of into err.
     int stderrFd = -1;
+    // The child's stdout goes to this descriptor (a terminal, a pipe) instead of into out.
+    int stdoutFd = -1;
+    // What the child reads on stdin; without it, the test's own stdin.
+    std::optional<QByteArray> input;
     // Called over and over while the child runs, and once after it ended (e.g. to drain a terminal).
     std::function<void()> whileRunning;
     int timeoutMs = 120000;

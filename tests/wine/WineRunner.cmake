@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build's tests run under Wine on the Linux build machine: tests/wine/wine-run.sh is
 # every test's emulator. Included by tests/CMakeLists.txt in a cross build for Windows.
 find_program(TARNEL_WINE NAMES wine wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows run's own decisions about the tests, and the checks that exist only there: the command
 # line under Wine and the transfer over a COM port to the Linux simulator. Included at the end of
 # tests/CMakeLists.txt in a cross build for Windows, after WineRunner.cmake.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line under Wine: tarnel.exe --version, show, image, sheet and write --verify to the
 # demo dialer, each with its exit status and what it must print.
 #   cli-smoke.sh WINE_RUN TARNEL_EXE TEST_DATA

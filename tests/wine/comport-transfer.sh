@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tarnel.exe under Wine writes (with verify) and reads a whole configuration over a COM port that
 # is a pseudo-terminal of the Linux tarnel sim, at the dialer's 9600 baud: the Win32 serial port
 # (link/WinSerialPort) against the simulated dialer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A test aid preloaded (LD_PRELOAD) into Wine while the Windows programs talk to a pseudo-terminal
  * mapped as a COM port:
  * - A pseudo-terminal has no modem lines: the kernel refuses TIOCMGET/TIOCMSET/TIOCMBIS/TIOCMBIC

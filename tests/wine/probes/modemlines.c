@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Wine probe: the modem-line calls on a COM port that Wine maps to a pseudo-terminal.
  * SetCommState with DTR and RTS disabled, then EscapeCommFunction(CLRDTR) and
  * GetCommModemStatus. On a real COM port all three succeed. Under Wine on a pseudo-terminal they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Wine probe: the serial read timeouts that mean "return as soon as any byte is there".
  * COMMTIMEOUTS {ReadIntervalTimeout MAXDWORD, ReadTotalTimeoutMultiplier MAXDWORD,
  * ReadTotalTimeoutConstant 200}: Windows documents that a read then returns at once with the bytes

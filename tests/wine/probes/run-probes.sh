@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Wine probes with MinGW and runs each under Wine against a pseudo-terminal mapped as
 # COM7 of a Wine prefix made for the purpose (never ~/.wine). The far side of the terminal writes a
 # byte every 200 ms. Each probe prints what it saw and why it matters; a probe that exits non-zero

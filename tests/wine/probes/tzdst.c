@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Wine probe: summer time from the TZ variable in the C run-time (msvcrt, which MinGW programs use)
  * after TZ was removed once. Microsoft's run-time reads TZ "XST8XDT" (a name, the offset west of
  * UTC, a summer-time name) and, with a summer-time name given, applies summer time by the United

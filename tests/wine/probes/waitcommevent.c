@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Wine probe: an overlapped WaitCommEvent on a port bound to an I/O completion port, as an
  * event-driven serial library waits for received bytes. The far side (run-probes.sh) writes a
  * byte every 200 ms.
