@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every Windows test runs within the session of the prefix's server (tests/wine/wine-run.sh.in says
 why): each test ctest knows, but the session's own start and stop and this check, must require the
 fixture wine_server, or it could start while a server is shutting down.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Stress of the Wine runner (wine-run.sh): ROUNDS rounds of PARALLEL simultaneous starts of a
 # trivial Windows program, each round after an idle pause of MIN_PAUSE to MAX_PAUSE seconds (when
 # no program runs, a server with a persistence of N seconds shuts down after N). Every start must
