@@ -138,9 +138,12 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAK
 done_step
 
 step "project: build ($jobs jobs)"
-/usr/bin/time -f '   CPU time: %U s user + %S s system, %e s elapsed' cmake --build "$build" --parallel "$jobs" |
-    grep -E 'error|warning|FAILED|CPU time' || true
-[[ ${PIPESTATUS[0]} -eq 0 ]] || { echo "build-windows: the project's build failed" >&2; exit 1; }
+# The build's own status decides (pipefail), whatever the filter finds to show.
+if ! /usr/bin/time -f '   CPU time: %U s user + %S s system, %e s elapsed' cmake --build "$build" --parallel "$jobs" |
+    { grep -E 'error|warning|FAILED|CPU time' || true; }; then
+    echo "build-windows: the project's build failed" >&2
+    exit 1
+fi
 done_step
 
 step "project: staged with Qt, plugins, translations and the MinGW run-time ($build/stage)"
