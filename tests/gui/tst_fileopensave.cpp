@@ -152,6 +152,11 @@ void TestFileOpenSave::failedSave_data() {
 void TestFileOpenSave::failedSave() {
     QFETCH(QString, name);
     QFETCH(int, failure);
+#if defined(_WIN32)
+    if (failure == 2)
+        QSKIP("On Windows the save's temporary file is open to no other program until it replaces the "
+              "file (QSaveFile shares it with none): nothing can remove it before the rename");
+#endif
     const QByteArray old = "[CAS]\r\nspinCas=3\r\n";
     writeFile(path("a.tnl"), old);
     QVERIFY(QDir(m_dir->path()).mkdir("dir"));
