@@ -76,4 +76,32 @@ void editPOO2_1Change(Settings& settings, int /*index*/) {
     cascade(settings, ListId::POO2);
 }
 
+void runChangeHandler(Settings& settings, int index) {
+    switch (Settings::info(index).list) {
+    case ListId::TCV1:
+    case ListId::TCV2:
+        editTCV1_1Change(settings, index);
+        break;
+    case ListId::PZS1:
+    case ListId::PZS2:
+        editPZS1_1Change(settings, index);
+        break;
+    case ListId::TCZSSMS:
+        editTCZSSMS_1Change(settings, index);
+        break;
+    case ListId::POV1:
+    case ListId::POV2:
+        editPOV1_1Change(settings, index);
+        break;
+    case ListId::POO1:
+        editPOO1_1Change(settings, index);
+        break;
+    case ListId::POO2:
+        editPOO2_1Change(settings, index);
+        break;
+    case ListId::None:
+        break;
+    }
+}
+
 } // namespace tarnel

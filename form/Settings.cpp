@@ -7,7 +7,9 @@
 
 namespace tarnel {
 
-Settings::Settings() {
+Settings::Settings() : Settings(&runChangeHandler) {}
+
+Settings::Settings(ChangeHandler handler) : m_handler(handler) {
     const auto& inv = settingsInventory();
     m_controls.resize(inv.size());
     for (std::size_t i = 0; i < inv.size(); ++i) {
@@ -41,31 +43,7 @@ void Settings::setText(int index, std::string_view text) {
     if (s.kind != SettingKind::NumberEntry)
         return;
     ++m_changeEvents;
-    switch (s.list) {
-    case ListId::TCV1:
-    case ListId::TCV2:
-        editTCV1_1Change(*this, index);
-        break;
-    case ListId::PZS1:
-    case ListId::PZS2:
-        editPZS1_1Change(*this, index);
-        break;
-    case ListId::TCZSSMS:
-        editTCZSSMS_1Change(*this, index);
-        break;
-    case ListId::POV1:
-    case ListId::POV2:
-        editPOV1_1Change(*this, index);
-        break;
-    case ListId::POO1:
-        editPOO1_1Change(*this, index);
-        break;
-    case ListId::POO2:
-        editPOO2_1Change(*this, index);
-        break;
-    case ListId::None:
-        break;
-    }
+    m_handler(*this, index);
 }
 
 void Settings::setChecked(int index, bool checked) {

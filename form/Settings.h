@@ -25,7 +25,13 @@ public:
     // Called after any part of a control's state changed (text, enabled, grey, checked).
     using Listener = std::function<void(int index)>;
 
-    Settings(); // every control in its start-up state
+    // What runs when a number entry's text has changed: the change handlers of its list.
+    using ChangeHandler = void (*)(Settings& settings, int index);
+
+    Settings(); // every control in its start-up state, with the form's change handlers
+    // The same with other change handlers in place of the form's own (a test compares two
+    // implementations of them).
+    explicit Settings(ChangeHandler handler);
 
     static int count() { return static_cast<int>(settingsInventory().size()); }
     static const SettingInfo& info(int index) { return settingsInventory()[static_cast<std::size_t>(index)]; }
@@ -71,6 +77,7 @@ private:
     }
 
     std::vector<ControlState> m_controls;
+    ChangeHandler m_handler;
     Listener m_listener;
     long m_changeEvents = 0;
 };
