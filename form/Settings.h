@@ -6,6 +6,9 @@
 
 #include "form/SettingsInventory.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -58,6 +61,15 @@ public:
     void setEnabled(int index, bool enabled);
     void setGrey(int index, bool grey);
 
+    // The last entry of the list, `item` or one before it, that the cascade would change: one not
+    // enabled and white behind a filled entry, or not empty, disabled and grey behind an empty one
+    // (entry 1 never is); 0 when there is none. Kept up to date with every change of state, so the
+    // cascade visits only these entries instead of walking the whole list on every write.
+    int lastUnsettled(ListId list, int item) const {
+        const std::uint64_t below = item >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << item) - 1;
+        return static_cast<int>(std::bit_width(m_unsettled[static_cast<std::size_t>(list) - 1] & below));
+    }
+
     void setListener(Listener listener) { m_listener = std::move(listener); }
 
     // Every control's state becomes other's, exactly, without running the change handlers (other's
@@ -76,7 +88,16 @@ private:
             m_listener(index);
     }
 
+    // Bit k - 1 of a list's word set while entry k (2 ... length) is unsettled (lastUnsettled).
+    void settle(ListId list, int item);
+    // After the text of a number entry changed: it and the entry after it.
+    void settleAround(const SettingInfo& entry) {
+        settle(entry.list, entry.item);
+        settle(entry.list, entry.item + 1);
+    }
+
     std::vector<ControlState> m_controls;
+    std::array<std::uint64_t, NumberListCount> m_unsettled{};
     ChangeHandler m_handler;
     Listener m_listener;
     long m_changeEvents = 0;
