@@ -5,22 +5,29 @@
 
 #include <array>
 #include <stdexcept>
+#include <string>
 
 namespace tarnel {
 
 namespace {
 
+// The unsettled entries of a list are the bits of one word.
+constexpr int MostListEntries = 64;
+
 // Each list's length and the indexes of its entries (entry[k] for k = 1 ... length), found once:
 // they are looked up on every change of a number entry.
 struct ListEntries {
     int length = 0;
-    std::array<int, 65> entry{};
+    std::array<int, MostListEntries + 1> entry{};
 };
 
 const std::array<ListEntries, NumberListCount>& listEntries() {
     static const std::array<ListEntries, NumberListCount> table = [] {
         std::array<ListEntries, NumberListCount> t{};
         for (const NumberListInfo& list : numberLists()) {
+            if (list.length > MostListEntries)
+                throw std::length_error("number list " + std::string(list.prefix) + " has more than " +
+                                        std::to_string(MostListEntries) + " entries");
             ListEntries& l = t[static_cast<std::size_t>(list.id) - 1];
             l.length = list.length;
             for (int k = 1; k <= list.length; ++k)

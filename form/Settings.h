@@ -66,6 +66,8 @@ public:
     // (entry 1 never is); 0 when there is none. Kept up to date with every change of state, so the
     // cascade visits only these entries instead of walking the whole list on every write.
     int lastUnsettled(ListId list, int item) const {
+        if (item <= 0)
+            return 0;
         const std::uint64_t below = item >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << item) - 1;
         return static_cast<int>(std::bit_width(m_unsettled[static_cast<std::size_t>(list) - 1] & below));
     }
@@ -88,7 +90,8 @@ private:
             m_listener(index);
     }
 
-    // Bit k - 1 of a list's word set while entry k (2 ... length) is unsettled (lastUnsettled).
+    // Bit k - 1 of a list's word set while entry k (2 ... length) is unsettled (lastUnsettled); so a
+    // list has at most 64 entries.
     void settle(ListId list, int item);
     // After the text of a number entry changed: it and the entry after it.
     void settleAround(const SettingInfo& entry) {
