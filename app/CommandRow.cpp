@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <QResizeEvent>
+
+#include <algorithm>
 #include <array>
 
 namespace tarnel {
@@ -79,43 +82,127 @@ CommandRow::CommandRow(QWidget* parent) : QWidget(parent) {
     btnOpenBackup->setToolTip(tr("Open a configuration sent to or read from the dialer earlier"));
     btnOpenBackup->setAutoDefault(false);
 
-    // "Port:", the list, then the five buttons of one size, left to right.
-    auto* row = new QHBoxLayout(this);
-    m_row = row;
-    row->setContentsMargins(6, 0, 6, 3);
-    row->setSpacing(CaptionSpacing);
-    row->addWidget(portLabel);
-    // Where the window is narrower than the row, it scrolls: nothing in the row is squeezed, so a
-    // larger window moves nothing.
+    // "Port:", the list and the tools in one group, the five buttons of one size and the verify
+    // choice in the other, left to right. Nothing in a group is squeezed, so a larger window moves
+    // nothing; a narrower one puts the second group under the first.
+    m_port = new QWidget(this);
+    m_port->setObjectName(QStringLiteral("portGroup"));
+    m_commands = new QWidget(this);
+    m_commands->setObjectName(QStringLiteral("commandGroup"));
+    for (QWidget* w : {static_cast<QWidget*>(portLabel), static_cast<QWidget*>(comboPort),
+                       static_cast<QWidget*>(btnOpenBackup)})
+        w->setParent(m_port);
+    auto* port = new QHBoxLayout(m_port);
+    m_portLine = port;
+    port->setContentsMargins(0, 0, 0, 0);
+    port->setSpacing(CaptionSpacing);
+    port->addWidget(portLabel);
     comboPort->setSizePolicy(QSizePolicy::Minimum, comboPort->sizePolicy().verticalPolicy());
-    row->addWidget(comboPort);
-    row->addSpacing(2 * fontMetrics().averageCharWidth());
-    m_toolsAt = row->count();
-    row->addWidget(btnOpenBackup);
-    row->addSpacing(2 * fontMetrics().averageCharWidth());
+    port->addWidget(comboPort);
+    port->addSpacing(gap());
+    m_toolsAt = port->count();
+    port->addWidget(btnOpenBackup);
+
+    auto* commands = new QHBoxLayout(m_commands);
+    commands->setContentsMargins(0, 0, 0, 0);
+    commands->setSpacing(CaptionSpacing);
     const std::array<QPushButton*, 5> buttons = {btnVycistit, btnUlozit, btnOtvorit, btnNacitat, btnOdoslat};
     QSize size;
     for (QPushButton* b : buttons)
         size = size.expandedTo(b->sizeHint());
-    for (QPushButton* b : buttons) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        QPushButton* b = buttons[i];
+        b->setParent(m_commands);
         b->setFixedSize(size);
-        row->addSpacing(2);
-        row->addWidget(b);
+        if (i > 0)
+            commands->addSpacing(2);
+        commands->addWidget(b);
     }
-    row->addSpacing(CaptionSpacing);
+    commands->addSpacing(CaptionSpacing);
+    chkVerify->setParent(m_commands);
     chkVerify->setSizePolicy(QSizePolicy::Minimum, chkVerify->sizePolicy().verticalPolicy());
-    row->addWidget(chkVerify);
-    row->addStretch(1);
+    commands->addWidget(chkVerify);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+namespace {
+constexpr int SideMargin = 6;
+constexpr int TopMargin = 3;
+constexpr int BottomMargin = 3;
+constexpr int LineSpacing = 3;
+} // namespace
+
+int CommandRow::gap() const {
+    return 2 * fontMetrics().averageCharWidth();
+}
+
+QSize CommandRow::sizeHint() const {
+    const QSize a = m_port->sizeHint(), b = m_commands->sizeHint();
+    return {SideMargin + a.width() + gap() + b.width() + SideMargin,
+            TopMargin + std::max(a.height(), b.height()) + BottomMargin};
+}
+
+QSize CommandRow::minimumSizeHint() const {
+    const QSize a = m_port->sizeHint(), b = m_commands->sizeHint();
+    return {SideMargin + std::max(a.width(), b.width()) + SideMargin,
+            TopMargin + a.height() + LineSpacing + b.height() + BottomMargin};
+}
+
+int CommandRow::heightForWidth(int width) const {
+    return width >= sizeHint().width() ? sizeHint().height() : minimumSizeHint().height();
+}
+
+void CommandRow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    place();
+}
+
+bool CommandRow::event(QEvent* event) {
+    // A group's content changed (a longer port entry): its place again.
+    if (event->type() == QEvent::LayoutRequest)
+        place();
+    return QWidget::event(event);
+}
+
+void CommandRow::place() {
+    if (!m_port || !m_commands)
+        return; // still being built
+    const QSize a = m_port->sizeHint(), b = m_commands->sizeHint();
+    const bool wrapped = width() < sizeHint().width();
+    if (wrapped) {
+        m_port->setGeometry(SideMargin, TopMargin, a.width(), a.height());
+        m_commands->setGeometry(SideMargin, TopMargin + a.height() + LineSpacing, b.width(), b.height());
+    } else {
+        const int h = std::max(a.height(), b.height());
+        m_port->setGeometry(SideMargin, TopMargin + (h - a.height()) / 2, a.width(), a.height());
+        m_commands->setGeometry(SideMargin + a.width() + gap(), TopMargin + (h - b.height()) / 2, b.width(),
+                                b.height());
+    }
+    if (wrapped != m_wrapped) {
+        m_wrapped = wrapped;
+        updateGeometry();
+    }
 }
 
 void CommandRow::addTools(QToolButton* more) {
     btnMore = more;
+    more->setParent(m_port);
     more->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    m_row->insertWidget(m_toolsAt, more);
+    m_portLine->insertWidget(m_toolsAt, more);
+    updateGeometry();
 }
 
 std::vector<QWidget*> CommandRow::tabChain() const {
-    return {comboPort, btnVycistit, btnUlozit, btnOtvorit, btnNacitat, btnOdoslat};
+    // Left to right as the row shows them.
+    std::vector<QWidget*> chain{comboPort};
+    if (btnMore)
+        chain.push_back(btnMore);
+    for (QWidget* w : {static_cast<QWidget*>(btnOpenBackup), static_cast<QWidget*>(btnVycistit),
+                       static_cast<QWidget*>(btnUlozit), static_cast<QWidget*>(btnOtvorit),
+                       static_cast<QWidget*>(btnNacitat), static_cast<QWidget*>(btnOdoslat),
+                       static_cast<QWidget*>(chkVerify)})
+        chain.push_back(w);
+    return chain;
 }
 
 } // namespace tarnel

@@ -3,6 +3,7 @@
 
 #include "app/FileDialogs.h"
 #include "app/MessageBoxes.h"
+#include "files/Backups.h"
 #include "files/FileCommands.h"
 #include "files/RecentFiles.h"
 #include "files/SaveFile.h"
@@ -68,6 +69,41 @@ void Document::scheduleMark() {
         Qt::QueuedConnection);
 }
 
+bool Document::replace(Source source, const Change& change) {
+    if (m_busy())
+        return false; // a transfer owns the form until it ends
+    // Clear loses nothing when the form is clear already.
+    const bool losesNothing = source == Source::Cleared && FormSnapshot::cleared().matches(m_settings);
+    if (!losesNothing && !maySetAside())
+        return false;
+    const std::optional<QString> file = change();
+    if (!file)
+        return false;
+    switch (source) {
+    case Source::File:
+        madeCurrent(*file);
+        break;
+    case Source::Backup:
+        // Shown as the backup it is; the site's file is neither named nor reachable by Save.
+        m_currentFile = *file;
+        m_backup = true;
+        m_fileState = FormSnapshot::of(m_settings);
+        break;
+    case Source::Dialer:
+    case Source::Cleared:
+        // Untitled: a read is unsaved until it is saved somewhere; a cleared form is new.
+        m_currentFile.clear();
+        m_backup = false;
+        m_fileState = FormSnapshot::cleared();
+        break;
+    case Source::Merge:
+        break; // the same file; the form differs from it now
+    }
+    updateMark();
+    emit replaced();
+    return true;
+}
+
 bool Document::maySetAside() {
     if (!isModified())
         return true;
@@ -77,6 +113,7 @@ bool Document::maySetAside() {
     question.caption = applicationTitle();
     question.text = tr("Save changes to %1?").arg(name());
     question.buttons = {Answer::Save, Answer::Discard, Answer::Cancel};
+    // Enter keeps the work, Escape keeps the form: neither discards.
     question.defaultAnswer = Answer::Save;
     question.escapeAnswer = Answer::Cancel;
     switch (ask(question)) {
@@ -90,48 +127,80 @@ bool Document::maySetAside() {
 }
 
 QString Document::chooseConfigFile(bool save) {
-    // Each dialog starts with the name last chosen in it during this run.
-    QString& last = save ? m_lastSaveName : m_lastOpenName;
-    const QString name = FileDialogs::current().chooseFile(configFileRequest(&m_window, save, last));
-    if (!name.isEmpty())
-        last = name;
+    FileRequest request;
+    if (save) {
+        // The open file's folder and name; with no file (or a backup), the last folder.
+        request = configFileRequest(&m_window, true, m_backup ? QString() : m_currentFile);
+        if (m_currentFile.isEmpty() || m_backup)
+            request.folder = m_lastFolder;
+    } else {
+        // The name last chosen in Open during this run, else the last folder.
+        request = configFileRequest(&m_window, false, m_lastOpenName);
+        if (m_lastOpenName.isEmpty())
+            request.folder = m_lastFolder;
+    }
+    const QString name = FileDialogs::current().chooseFile(request);
+    if (!name.isEmpty() && !save)
+        m_lastOpenName = name;
     return name;
 }
 
 void Document::open() {
-    if (!maySetAside())
-        return;
-    const QString name = chooseConfigFile(false);
-    if (name.isEmpty())
-        return;
-    openFile(name); // never fails; a missing file empties the form
+    replace(Source::File, [this]() -> std::optional<QString> {
+        const QString name = chooseConfigFile(false);
+        if (name.isEmpty())
+            return std::nullopt;
+        openSettingsFile(name, m_settings); // never fails; a missing file empties the form
+        return name;
+    });
 }
 
 void Document::saveAs() {
     const QString name = chooseConfigFile(true);
-    if (name.isEmpty())
-        return;
-    saveTo(name);
+    if (!name.isEmpty())
+        saveTo(name);
 }
 
-void Document::setCurrentFile(const QString& path) {
+void Document::openBackup() {
+    replace(Source::Backup, [this]() -> std::optional<QString> {
+        const QString folder = Backups::folder();
+        QDir().mkpath(folder);
+        FileRequest request = configFileRequest(&m_window, false, QString());
+        request.caption = tr("Open backup");
+        request.folder = folder;
+        request.mustExist = true;
+        const QString name = FileDialogs::current().chooseFile(request);
+        if (name.isEmpty())
+            return std::nullopt;
+        openSettingsFile(name, m_settings);
+        return name;
+    });
+}
+
+void Document::madeCurrent(const QString& path) {
     m_currentFile = path;
+    m_backup = false;
+    m_lastFolder = QFileInfo(path).absolutePath();
     RecentFiles::add(path);
     m_fileState = FormSnapshot::of(m_settings);
-    updateMark();
 }
 
 void Document::openFile(const QString& path) {
-    openSettingsFile(path, m_settings);
-    setCurrentFile(path);
+    replace(Source::File, [this, path]() -> std::optional<QString> {
+        openSettingsFile(path, m_settings);
+        return path;
+    });
 }
 
 void Document::openStartupFile(const QString& path) {
-    if (readFileBounded(path).status != FileRead::Status::Read) {
-        reportError(&m_window, QStringLiteral("Unable to read ") + path);
-        return;
-    }
-    openFile(path);
+    replace(Source::File, [this, path]() -> std::optional<QString> {
+        if (readFileBounded(path).status != FileRead::Status::Read) {
+            reportError(&m_window, tr("Unable to read %1").arg(path));
+            return std::nullopt;
+        }
+        openSettingsFile(path, m_settings);
+        return path;
+    });
 }
 
 bool Document::saveTo(const QString& path) {
@@ -139,12 +208,14 @@ bool Document::saveTo(const QString& path) {
         reportError(&m_window, *failure);
         return false;
     }
-    setCurrentFile(path);
+    madeCurrent(path);
+    updateMark();
     return true;
 }
 
 bool Document::save() {
-    const QString path = m_currentFile.isEmpty() ? chooseConfigFile(true) : m_currentFile;
+    // Over the file the form comes from; a backup or an untitled form asks where.
+    const QString path = m_currentFile.isEmpty() || m_backup ? chooseConfigFile(true) : m_currentFile;
     return !path.isEmpty() && saveTo(path);
 }
 
@@ -170,16 +241,11 @@ QMenu* Document::recentFilesMenu() {
         QAction* action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(shown));
         action->setData(path);
         action->setEnabled(QFileInfo(path).isFile());
-        connect(action, &QAction::triggered, this, [this, path] { openRecentFile(path); });
+        connect(action, &QAction::triggered, this, [this, path] { openFile(path); });
     }
     if (files.isEmpty())
-        m_recentMenu->addAction(QStringLiteral("No recent files"))->setEnabled(false);
+        m_recentMenu->addAction(tr("No recent files"))->setEnabled(false);
     return m_recentMenu;
-}
-
-void Document::openRecentFile(const QString& path) {
-    if (!m_busy() && maySetAside())
-        openFile(path);
 }
 
 bool Document::acceptsDrop(const QMimeData* data) const {
@@ -188,16 +254,11 @@ bool Document::acceptsDrop(const QMimeData* data) const {
 
 void Document::drop(const QMimeData* data) {
     const QString path = droppedConfigFile(data);
-    if (path.isEmpty() || m_busy())
+    if (path.isEmpty())
         return;
     // The question is a modal box: ask it after the drop has ended, not while the source waits.
     QMetaObject::invokeMethod(
-        this,
-        [this, path] {
-            if (!m_busy() && maySetAside())
-                openFile(path);
-        },
-        Qt::QueuedConnection);
+        this, [this, path] { openFile(path); }, Qt::QueuedConnection);
 }
 
 } // namespace tarnel

@@ -246,8 +246,10 @@ void FormHost::buildSettings() {
                 first->partner = radio;
                 radio->partner = first;
             }
-            // The model owns the pair: both buttons of an input may be unchecked (a file can say so).
-            radio->setAutoExclusive(false);
+            // A radio pair to the user and to screen readers (an auto-exclusive button is a radio
+            // button to them, a plain checkable one a check box); the model still owns the pair:
+            // refresh unchecks both where a file says so.
+            radio->setAutoExclusive(true);
             setEntryColour(radio, false); // a light indicator on the pale page in any palette
             connect(radio, &QRadioButton::clicked, this, [this, i] {
                 m_settings.setChecked(i, true);
@@ -257,7 +259,7 @@ void FormHost::buildSettings() {
             break;
         }
         }
-        w->setObjectName(qs(s.name));
+        w->setObjectName(QString::fromStdString(s.name)); // a name, never translated
         w->setToolTip(qs(s.tooltip()));
         w->setAccessibleName(qs(s.accessibleName));
         m_widgets[static_cast<std::size_t>(i)] = w;
@@ -374,7 +376,14 @@ void FormHost::refresh(int index) {
     case SettingKind::RadioButton: {
         auto* radio = static_cast<InputTypeButton*>(w);
         const QSignalBlocker blocker(radio);
-        radio->setChecked(c.checked);
+        if (!c.checked && radio->isChecked()) {
+            // A checked auto-exclusive button ignores being unchecked: lift the rule for the moment.
+            radio->setAutoExclusive(false);
+            radio->setChecked(false);
+            radio->setAutoExclusive(true);
+        } else {
+            radio->setChecked(c.checked);
+        }
         if (radio->partner && s.visible) {
             // The pair's Tab stop: the checked button, else the first of the two.
             const bool firstOfPair = s.name.back() == '1';

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/InstallerTools.h"
 
+#include "app/CoreTexts.h"
+#include "app/Document.h"
 #include "app/FileDialogs.h"
 #include "app/MessageBoxes.h"
 #include "app/NumberEdit.h"
@@ -24,29 +26,22 @@
 
 namespace tarnel {
 
-namespace {
-
-QString qs(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
-
-} // namespace
+namespace {} // namespace
 
 InstallerTools::InstallerTools(TfHlavny& window) : QObject(&window), m_window(window) {
     // In the command row, between the port list and the five buttons (the window places it).
     btnMore = new QToolButton(window.comboPort->parentWidget());
     btnMore->setObjectName(QStringLiteral("btnMore"));
-    btnMore->setText(QStringLiteral("&More..."));
-    btnMore->setToolTip(
-        QStringLiteral("Lists to and from a spreadsheet, compare with the dialer, print (Alt+M)"));
+    btnMore->setText(tr("&More..."));
+    btnMore->setToolTip(tr("Lists to and from a spreadsheet, compare with the dialer, print (Alt+M)"));
     btnMore->setPopupMode(QToolButton::InstantPopup);
     menu = new QMenu(btnMore);
-    menu->addAction(QStringLiteral("&Export lists..."), this, &InstallerTools::exportLists);
-    menu->addAction(QStringLiteral("&Import lists..."), this, &InstallerTools::importLists);
+    menu->addAction(tr("&Export lists..."), this, &InstallerTools::exportLists);
+    menu->addAction(tr("&Import lists..."), this, &InstallerTools::importLists);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("&Compare with dialer..."), this, &InstallerTools::compareWithDialer);
+    menu->addAction(tr("&Compare with dialer..."), this, &InstallerTools::compareWithDialer);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("&Print..."), this, &InstallerTools::printSheet);
+    menu->addAction(tr("&Print...") + QStringLiteral("\tCtrl+P"), this, &InstallerTools::printSheet);
     btnMore->setMenu(menu);
 
     for (int i = 0; i < Settings::count(); ++i)
@@ -59,7 +54,7 @@ QString InstallerTools::chooseFile(bool save) {
     FileRequest request;
     request.save = save;
     request.parent = &m_window;
-    request.filters = {QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")};
+    request.filters = {tr("CSV files (*.csv)"), tr("All files (*)")};
     request.suffix = QStringLiteral("csv");
     request.mustExist = !save;
     request.name = m_lastCsv;
@@ -82,15 +77,16 @@ void InstallerTools::importLists() {
     m_lastCsv = name;
     const FileRead file = readFileBounded(name);
     if (file.status != FileRead::Status::Read) {
-        reportError(&m_window, "Unable to read " + name.toStdString());
+        reportError(&m_window, tr("Unable to read %1").arg(name));
         return;
     }
     const ListsCsvImport import = readListsCsv(file.bytes);
     if (!import.problems.empty()) {
-        reportError(&m_window, QStringLiteral("%1 has %2 bad rows; nothing was changed.\n\n")
-                                       .arg(QFileInfo(name).fileName())
-                                       .arg(import.problems.size()) +
-                                   qs(listsCsvReport(import.problems)));
+        reportError(&m_window, tr("%1 has %n bad row(s); nothing was changed.", nullptr,
+                                  static_cast<int>(import.problems.size()))
+                                       .arg(QFileInfo(name).fileName()) +
+                                   QStringLiteral("\n\n") +
+                                   coreText(listsCsvReport(import.problems)).trimmed());
         return;
     }
     // A spreadsheet that took numbers for values drops their + and leading zeros: shown before
@@ -100,28 +96,32 @@ void InstallerTools::importLists() {
         Message m;
         m.parent = &m_window;
         m.icon = QMessageBox::Warning;
-        m.text = QStringLiteral("%1: a spreadsheet may have taken numbers for values and dropped their "
-                                "leading + or zeros:\n\n")
-                     .arg(QFileInfo(name).fileName()) +
-                 qs(listsCsvReport(warnings)) + QStringLiteral("\nImport the lists as they are?");
+        m.text =
+            tr("%1: a spreadsheet may have taken numbers for values and dropped their leading + or zeros:")
+                .arg(QFileInfo(name).fileName()) +
+            QStringLiteral("\n\n") + coreText(listsCsvReport(warnings)).trimmed() + QStringLiteral("\n\n") +
+            tr("Import the lists as they are?");
         m.buttons = {Answer::Ok, Answer::Cancel};
         m.defaultAnswer = Answer::Cancel;
         m.escapeAnswer = Answer::Cancel;
         if (ask(m) != Answer::Ok)
             return;
     }
-    applyListsCsv(import, m_window.settings());
+    m_window.document().replace(Document::Source::Merge, [&]() -> std::optional<QString> {
+        applyListsCsv(import, m_window.settings());
+        return QString();
+    });
 }
 
 void InstallerTools::pasteIntoList(int index, const QString& text) {
     const PasteReport report = pasteNumbers(m_window.settings(), index, fromDisplayText(text));
     if (report.problems.empty())
         return;
-    QString message = QStringLiteral("%1 numbers were put in from entry %2 on. Not put in:\n")
-                          .arg(report.written)
-                          .arg(report.firstItem);
+    QString message = tr("%n number(s) put in from entry %1 on. Not put in:", nullptr, report.written)
+                          .arg(report.firstItem) +
+                      QStringLiteral("\n");
     for (const std::string& p : report.problems)
-        message += QStringLiteral("\n") + toDisplayText(p);
+        message += QStringLiteral("\n") + coreText(toDisplayText(p));
     showMessage(&m_window, QMessageBox::Warning, applicationTitle(), message);
 }
 
@@ -139,55 +139,61 @@ void InstallerTools::compareWithDialer() {
     const auto differences = compareForms(m_window.settings(), dialer, CompareScope::DialerMemory);
     Message m;
     m.parent = &m_window;
-    m.caption = QStringLiteral("Compare with dialer");
-    m.text =
-        differences.empty()
-            ? QStringLiteral("The dialer holds what the form holds.")
-            : QStringLiteral("%1 settings differ between the form and the dialer:").arg(differences.size());
-    m.columns = {QStringLiteral("Setting"), QStringLiteral("In the form"), QStringLiteral("In the dialer")};
+    m.caption = tr("Compare with dialer");
+    m.text = differences.empty() ? tr("The dialer holds what the form holds.")
+                                 : tr("%n setting(s) differ between the form and the dialer:", nullptr,
+                                      static_cast<int>(differences.size()));
+    m.columns = {tr("Setting"), tr("In the form"), tr("In the dialer")};
     for (const SettingDifference& d : differences) {
         const SettingInfo& info = Settings::info(d.index);
-        m.rows.push_back({qs(info.accessibleName), toDisplayText(d.left), toDisplayText(d.right)});
-        m.rowTips << qs(info.name); // the file key, as tarnel diff prints it
+        m.rows.push_back({settingCaption(d.index), toDisplayText(d.left), toDisplayText(d.right)});
+        m.rowTips << QString::fromStdString(info.name); // the file key, as tarnel diff prints it
     }
     m.buttons = {Answer::Close};
     if (!differences.empty())
         m.buttons.insert(m.buttons.begin(), Answer::TakeDialerValues);
-    m.defaultAnswer = m.buttons.front();
+    // Enter and Escape change nothing.
+    m.defaultAnswer = Answer::Close;
     m.escapeAnswer = Answer::Close;
     if (ask(m) != Answer::TakeDialerValues)
         return;
-    // Lists first, each entry in ascending order, so the cascades keep them; then the rest, so
-    // the texts a list's change would empty stand.
-    Settings& form = m_window.settings();
-    for (int pass = 0; pass < 2; ++pass)
-        for (const SettingDifference& d : differences) {
-            const SettingInfo& info = Settings::info(d.index);
-            if ((info.kind == SettingKind::NumberEntry) != (pass == 0))
-                continue;
-            if (info.kind == SettingKind::RadioButton) {
-                // The dialer knows an input type as one bit: take the pair as the read gave it.
-                for (int b : {d.index, radioPartner(d.index)})
-                    if (dialer.isChecked(b))
-                        form.setChecked(b, true);
-            } else {
-                form.setText(d.index, dialer.text(d.index));
+    // The dialer's values replace the form's (through the document's door: its question first).
+    m_window.document().replace(Document::Source::Merge, [&]() -> std::optional<QString> {
+        // Lists first, each entry in ascending order, so the cascades keep them; then the rest, so
+        // the texts a list's change would empty stand.
+        Settings& form = m_window.settings();
+        for (int pass = 0; pass < 2; ++pass)
+            for (const SettingDifference& d : differences) {
+                const SettingInfo& info = Settings::info(d.index);
+                if ((info.kind == SettingKind::NumberEntry) != (pass == 0))
+                    continue;
+                if (info.kind == SettingKind::RadioButton) {
+                    // The dialer knows an input type as one bit: take the pair as the read gave it.
+                    for (int b : {d.index, radioPartner(d.index)})
+                        if (dialer.isChecked(b))
+                            form.setChecked(b, true);
+                } else {
+                    form.setText(d.index, dialer.text(d.index));
+                }
             }
-        }
+        return QString();
+    });
+}
+
+SheetHeader InstallerTools::sheetHeader() const {
+    // The file the form comes from ("not saved" on the sheet when none).
+    return {QFileInfo(m_window.currentFile()).fileName(), QDate::currentDate().toString(Qt::ISODate)};
 }
 
 void InstallerTools::printSheet() {
-    const SheetHeader header{QFileInfo(m_window.lastSaveFileName().isEmpty() ? m_window.lastOpenFileName()
-                                                                             : m_window.lastSaveFileName())
-                                 .fileName(),
-                             QDate::currentDate().toString(Qt::ISODate)};
+    const SheetHeader header = sheetHeader();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setDocName(QStringLiteral("Tarnel configuration sheet"));
+    printer.setDocName(tr("Tarnel configuration sheet"));
     if (!FileDialogs::current().choosePrinter(&m_window, printer))
         return;
     if (paintConfigSheet(printer, m_window.settings(), header) == 0)
-        reportError(&m_window, std::string("Unable to print the configuration sheet"));
+        reportError(&m_window, tr("Unable to print the configuration sheet"));
 }
 
 } // namespace tarnel

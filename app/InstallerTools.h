@@ -4,6 +4,7 @@
 // sheet; and several numbers pasted into a number entry at once.
 #pragma once
 
+#include "files/ConfigSheet.h"
 #include "form/FormCompare.h"
 #include "form/ListPaste.h"
 
@@ -26,6 +27,8 @@ public:
     void importLists();
     void compareWithDialer();
     void printSheet();
+    // What the printed sheet says of its form: the open file's name (empty: "not saved"), today.
+    SheetHeader sheetHeader() const;
     // Several numbers pasted into the number entry of the setting `index`.
     void pasteIntoList(int index, const QString& text);
 

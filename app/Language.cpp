@@ -12,6 +12,7 @@ namespace tarnel {
 namespace {
 
 struct Translators {
+    std::unique_ptr<QTranslator> plurals; // English, always, below the others
     std::unique_ptr<QTranslator> qt;
     std::unique_ptr<QTranslator> program;
 };
@@ -23,8 +24,19 @@ Translators& installed() {
 
 } // namespace
 
+void installPluralForms() {
+    Translators& t = installed();
+    if (t.plurals)
+        return;
+    auto plurals = std::make_unique<QTranslator>();
+    if (plurals->load(QStringLiteral(":/i18n/tarnel_en.qm")) &&
+        QCoreApplication::installTranslator(plurals.get()))
+        t.plurals = std::move(plurals);
+}
+
 bool installTranslators(const QLocale& locale) {
     removeTranslators();
+    installPluralForms(); // first, so that a translation installed after it is asked first
     Translators& t = installed();
     // Qt's own texts from the system's Qt translations; the program's from its resources.
     auto qt = std::make_unique<QTranslator>();
@@ -32,8 +44,10 @@ bool installTranslators(const QLocale& locale) {
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
         QCoreApplication::installTranslator(qt.get()))
         t.qt = std::move(qt);
+    // English is the program's own language (its plural forms are installed above).
     auto program = std::make_unique<QTranslator>();
-    if (program->load(locale, QStringLiteral("tarnel"), QStringLiteral("_"), QStringLiteral(":/i18n")) &&
+    if (locale.language() != QLocale::English &&
+        program->load(locale, QStringLiteral("tarnel"), QStringLiteral("_"), QStringLiteral(":/i18n")) &&
         QCoreApplication::installTranslator(program.get()))
         t.program = std::move(program);
     return t.program != nullptr;

@@ -14,4 +14,8 @@ bool installTranslators(const QLocale& locale = QLocale::system());
 // Back to the English texts.
 void removeTranslators();
 
+// The English plural forms of the program's texts ("1 setting differs", "2 settings differ"),
+// installed below any other translation; every window makes sure of them. Idempotent.
+void installPluralForms();
+
 } // namespace tarnel

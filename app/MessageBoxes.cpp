@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MessageBoxes.h"
 
+#include "app/CoreTexts.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
@@ -24,22 +26,6 @@ QString tr(const char* text) {
 
 bool rejects(Answer answer) {
     return answer == Answer::Cancel || answer == Answer::Ok || answer == Answer::Close;
-}
-
-// The caption of a button of our own.
-QString answerText(Answer answer) {
-    switch (answer) {
-    case Answer::SendAnyway:
-        return tr("Send anyway");
-    case Answer::ReadAgain:
-        return tr("Read again");
-    case Answer::SaveTrace:
-        return tr("Save trace...");
-    case Answer::TakeDialerValues:
-        return tr("Take the dialer's values");
-    default:
-        return {};
-    }
 }
 
 // The toolkit's own button where there is one (its caption in the user's language comes with it).
@@ -158,6 +144,21 @@ MessageBoxes*& installed() {
 
 } // namespace
 
+QString answerText(Answer answer) {
+    switch (answer) {
+    case Answer::SendAnyway:
+        return tr("Send anyway");
+    case Answer::ReadAgain:
+        return tr("Read again");
+    case Answer::SaveTrace:
+        return tr("Save trace...");
+    case Answer::TakeDialerValues:
+        return tr("Take the dialer's values");
+    default:
+        return {};
+    }
+}
+
 MessageBoxes& MessageBoxes::current() {
     return installed() ? *installed() : screenBoxes();
 }
@@ -180,7 +181,7 @@ void showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption
 }
 
 QString applicationTitle() {
-    return QStringLiteral("Programmer for Tarnel");
+    return QCoreApplication::translate("tarnel::TfHlavny", "Programmer for Tarnel");
 }
 
 void reportError(QWidget* parent, const QString& message) {
@@ -188,7 +189,8 @@ void reportError(QWidget* parent, const QString& message) {
 }
 
 void reportError(QWidget* parent, const std::string& message) {
-    reportError(parent, QString::fromStdString(message));
+    // A message of the core (a port, a file): in the user's language.
+    reportError(parent, coreText(message));
 }
 
 } // namespace tarnel

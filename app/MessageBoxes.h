@@ -20,6 +20,10 @@ namespace tarnel {
 // toolkit's own buttons, with its captions.
 enum class Answer { Ok, Cancel, Save, Discard, SendAnyway, ReadAgain, SaveTrace, TakeDialerValues, Close };
 
+// The caption of a button of the program's own (Send anyway, Read again, Save trace..., Take the
+// dialer's values) in the user's language; the toolkit's buttons carry the toolkit's captions.
+QString answerText(Answer answer);
+
 struct Message {
     QWidget* parent = nullptr;
     QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -93,16 +94,35 @@ void PortCombo::focusOutEvent(QFocusEvent* event) {
     QComboBox::focusOutEvent(event);
 }
 
+QString PortCombo::entryText(const PortInfo& port) {
+    // What the port list knows of a port, in the user's language where it is its own words (a
+    // device's own name stays as the device gives it).
+    static const QRegularExpression usb(QStringLiteral("^USB serial \\((.*)\\)$"));
+    const QString description = QString::fromStdString(port.description);
+    QString shown = description;
+    if (const QRegularExpressionMatch m = usb.match(description); m.hasMatch())
+        shown = tr("USB serial (%1)").arg(m.captured(1));
+    else if (description == QLatin1String("USB serial"))
+        shown = tr("USB serial");
+    else if (description == QLatin1String("Bluetooth serial"))
+        shown = tr("Bluetooth serial");
+    else if (description == QLatin1String("built-in serial port"))
+        shown = tr("built-in serial port");
+    const QString name = QString::fromStdString(port.name);
+    return shown.isEmpty() ? name : name + QStringLiteral(" - ") + shown;
+}
+
 std::vector<PortInfo> PortCombo::fillPortList() {
     const QSignalBlocker blocker(this);
     clear();
     const std::vector<PortInfo> ports = systemPorts();
     for (const PortInfo& port : ports)
-        addItem(QString::fromStdString(portEntryText(port)), QString::fromStdString(port.name));
-    addItem(QString::fromUtf8(DemoPortName), QString::fromUtf8(DemoPortName));
+        addItem(entryText(port), QString::fromStdString(port.name));
+    // The demo dialer under its name in the user's language; its data is the name that opens it.
+    addItem(tr(DemoPortName), QString::fromUtf8(DemoPortName));
     for (const QString& path : m_typedPorts)
         addItem(path, path);
-    addItem(QStringLiteral("Other..."), QString());
+    addItem(tr("Other..."), QString());
     setItemData(count() - 1, true, OtherEntryRole);
     fitPortList();
     return ports;
@@ -112,7 +132,7 @@ void PortCombo::fitPortList() {
     // Wide enough for the demo dialer's entry at least (the row's layout gives it the room its
     // entries need); the open list always shows every entry whole.
     const QFontMetrics metrics = fontMetrics();
-    const int demo = metrics.horizontalAdvance(QString::fromUtf8(DemoPortName));
+    const int demo = metrics.horizontalAdvance(tr(DemoPortName));
     int longest = demo;
     for (int i = 0; i < count(); ++i)
         longest = std::max(longest, metrics.horizontalAdvance(itemText(i)));
@@ -162,9 +182,8 @@ void PortCombo::portChosen(int index, bool fromList) {
         // Only a deliberate pick asks for a path; stepping past the entry goes back.
         std::optional<QString> path;
         if (fromList)
-            path = MessageBoxes::current().askText(window(), QStringLiteral("Other port"),
-                                                   QStringLiteral("Device path (for example /dev/ttyUSB0):"),
-                                                   QString());
+            path = MessageBoxes::current().askText(window(), tr("Other port"),
+                                                   tr("Device path (for example /dev/ttyUSB0):"), QString());
         const QString device = path ? path->trimmed() : QString();
         if (device.isEmpty()) {
             selectPort(m_chosenPort);

@@ -44,6 +44,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    static QString entryText(const PortInfo& port);
     void stepped(int index);
     std::vector<PortInfo> fillPortList();
     void refreshPortList();

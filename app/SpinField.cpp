@@ -31,19 +31,29 @@ std::function<void()>& beepHook() {
 }
 
 #if QT_CONFIG(accessibility)
-// What a screen reader learns of a spin field: its number and range (the stock spin-box interface
-// asks the widget for an int value it does not have, and so reports 0 of 0 ... 0) and its text
-// as the value text. A text that is no number (empty, a word from a file) has no current value;
-// its text is still read out. (Qt gives a spin box's own line edit no interface of its own, so
-// there is no text interface to hand on: the value text carries the text.)
-class SpinFieldAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+// What a screen reader learns of a spin field, as of a plain spin box: its number and range (the
+// stock spin-box interface asks the widget for an int value it does not have, and so reports 0 of
+// 0 ... 0), and its text, read and edited through the line edit inside it (Text and EditableText),
+// so what the user types is heard. A text that is no number (empty, a word from a file) has no
+// current value; its text is still read out.
+class SpinFieldAccessible : public QAccessibleWidget,
+                            public QAccessibleValueInterface,
+                            public QAccessibleTextInterface,
+                            public QAccessibleEditableTextInterface {
 public:
     explicit SpinFieldAccessible(SpinField* field) : QAccessibleWidget(field, QAccessible::SpinBox) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::ValueInterface)
+        switch (type) {
+        case QAccessible::ValueInterface:
             return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
+        case QAccessible::TextInterface:
+            return static_cast<QAccessibleTextInterface*>(this);
+        case QAccessible::EditableTextInterface:
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        default:
+            return QAccessibleWidget::interface_cast(type);
+        }
     }
 
     QString text(QAccessible::Text type) const override {
@@ -52,6 +62,7 @@ public:
         return QAccessibleWidget::text(type);
     }
 
+    // Value.
     QVariant currentValue() const override {
         const auto value = field()->number();
         return value ? QVariant(*value) : QVariant();
@@ -66,8 +77,60 @@ public:
     QVariant minimumValue() const override { return 0; }
     QVariant minimumStepSize() const override { return 1; }
 
+    // Text, the line edit's (Qt gives a spin box's own line edit no interface to hand on to).
+    void selection(int index, int* start, int* end) const override {
+        *start = *end = 0;
+        if (index == 0 && edit()->hasSelectedText()) {
+            *start = edit()->selectionStart();
+            *end = *start + edit()->selectionLength();
+        }
+    }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override {
+        if (index == 0)
+            edit()->deselect();
+    }
+    void setSelection(int index, int start, int end) override {
+        if (index == 0)
+            edit()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    QString text(int start, int end) const override { return edit()->text().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(edit()->text().size()); }
+    QRect characterRect(int offset) const override {
+        const QString text = edit()->text();
+        if (offset < 0 || offset >= text.size())
+            return {};
+        const QFontMetrics metrics = edit()->fontMetrics();
+        const QRect shown = edit()->contentsRect();
+        const int x = shown.left() + metrics.horizontalAdvance(text.left(offset));
+        const QRect local(x, shown.top(), metrics.horizontalAdvance(text.at(offset)), shown.height());
+        return QRect(edit()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int) override { edit()->setCursorPosition(start); }
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
+    }
+
+    // EditableText, as the user edits: typing's filter and limit apply.
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override {
+        if (!field()->isEnabled())
+            return;
+        edit()->setSelection(start, end - start);
+        edit()->insert(text);
+    }
+
 private:
     SpinField* field() const { return static_cast<SpinField*>(widget()); }
+    QLineEdit* edit() const { return field()->editor(); }
 };
 
 QAccessibleInterface* spinFieldAccessible(const QString& key, QObject* object) {
@@ -109,6 +172,7 @@ void SpinField::beep() {
 }
 
 void SpinField::showText(const QString& text) {
+    const QString before = m_shown;
     m_shown = text;
     if (lineEdit()->text() == text)
         return;
@@ -117,7 +181,7 @@ void SpinField::showText(const QString& text) {
         lineEdit()->setText(text);
     }
     update(); // the arrows' enabled state follows the text
-    announceValue();
+    announceValue(before);
 }
 
 std::optional<long long> SpinField::number() const {
@@ -171,14 +235,18 @@ void SpinField::followText(const QString& text) {
             }
         }
     }
+    const QString before = m_shown;
     m_shown = now;
-    announceValue();
+    announceValue(before);
     emit edited(now);
 }
 
-void SpinField::announceValue() {
+void SpinField::announceValue([[maybe_unused]] const QString& before) {
 #if QT_CONFIG(accessibility)
     if (QAccessible::isActive()) {
+        // The new text, as a line edit tells of it, then the number.
+        QAccessibleTextUpdateEvent text(this, 0, before, m_shown);
+        QAccessible::updateAccessibility(&text);
         const auto value = number();
         QAccessibleValueChangeEvent event(this, value ? QVariant(*value) : QVariant());
         QAccessible::updateAccessibility(&event);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <QLineEdit>
 
 #include <functional>
 #include <optional>
@@ -26,6 +27,9 @@ public:
     std::optional<long long> number() const;
     // Sets the number as the user would (a screen reader's request), kept within 0 ... maximum.
     void setNumberByUser(long long value);
+
+    // The line edit inside, whose text a screen reader reads and edits.
+    QLineEdit* editor() const { return lineEdit(); }
 
     void stepBy(int steps) override;
     // Room for the typing limit's worth of digits and the arrows, in the field's font (the stock
@@ -55,7 +59,7 @@ private:
     void setTextByUser(const QString& text);
     void ownChange(const std::function<void()>& change); // a change the field makes: not filtered
     void followText(const QString& text);
-    void announceValue();
+    void announceValue(const QString& before);
     static void beep();
 
     int m_limit;

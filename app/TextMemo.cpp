@@ -97,6 +97,13 @@ void TextMemo::showText(const QString& text) {
 }
 
 void TextMemo::keyPressEvent(QKeyEvent* event) {
+    // Ctrl+Tab and Ctrl+Shift+Tab switch the page around the field, as they do from every other
+    // field: passed on to the page control instead of moving the focus.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
     switch (TypedKey::commandOf(*event)) {
     case TypedKey::Command::Paste:
         paste(); // through insertFromMimeData, filtered

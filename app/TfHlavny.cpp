@@ -5,6 +5,7 @@
 #include "app/Document.h"
 #include "app/FormHost.h"
 #include "app/InstallerTools.h"
+#include "app/Language.h"
 #include "app/MessageBoxes.h"
 #include "app/PageControl.h"
 #include "app/PortCombo.h"
@@ -13,18 +14,22 @@
 #include "app/TransferFlow.h"
 #include "app/WindowLook.h"
 #include "form/Clear.h"
-#include "form/FormSnapshot.h"
 #include "link/PortStore.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
@@ -43,6 +48,30 @@ QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* ob
     return nullptr;
 }
 
+// The scroll area around the form: never taller than the form needs (a taller window leaves the
+// room under the command row, so nothing moves), with the room of a horizontal scroll bar while the
+// window is narrower than the form.
+class FormScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        QSize hint = widget()->sizeHint().expandedTo(widget()->minimumSizeHint()) + QSize(2, 2);
+        if (width() < hint.width())
+            hint.rheight() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        return hint;
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        if (widget() && (event->oldSize().width() < widget()->sizeHint().width()) !=
+                            (width() < widget()->sizeHint().width()))
+            updateGeometry();
+    }
+};
+
 } // namespace
 
 TfHlavny::TfHlavny(QWidget* parent)
@@ -53,21 +82,26 @@ TfHlavny::TfHlavny(QWidget* parent)
         return true;
     }();
     Q_UNUSED(factoryInstalled);
+    installPluralForms();
     setObjectName(QStringLiteral("fHlavny"));
     setWindowTitle(tr("Programmer for Tarnel"));
     setBackground(this, WindowColour);
 
-    // Everything sits on one content widget in a scroll area: on a screen too small for it (a
-    // large scale factor) the window scrolls instead of cutting controls off.
-    auto* scroll = new QScrollArea(this);
+    // The form sits on one content widget in a scroll area, the command row below it: on a screen
+    // too small for the form (a large scale factor) the form scrolls and the row stays in view.
+    auto* scroll = new FormScroll(this);
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("scrollArea"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus); // no Tab stop of its own: its controls are the stops
+    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("content"));
     setBackground(m_content, WindowColour);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
     outer->addWidget(scroll);
 
     m_form = new FormHost(m_settings, m_content);
@@ -79,7 +113,7 @@ TfHlavny::TfHlavny(QWidget* parent)
     PageControl2 = m_form->PageControl2;
     PageControl3 = m_form->PageControl3;
 
-    m_row = new CommandRow(m_content);
+    m_row = new CommandRow(this);
     comboPort = m_row->comboPort;
     btnVycistit = m_row->btnVycistit;
     btnUlozit = m_row->btnUlozit;
@@ -93,8 +127,9 @@ TfHlavny::TfHlavny(QWidget* parent)
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(3);
     content->addWidget(m_form);
-    content->addWidget(m_row);
     content->addStretch(1);
+    outer->addWidget(m_row);
+    outer->addStretch(1);
 
     m_document = new Document(*this, m_settings, [this] { return transferRunning(); });
     m_installer = new InstallerTools(*this);
@@ -107,11 +142,12 @@ TfHlavny::TfHlavny(QWidget* parent)
     parts.blocks = &ConfigBlocks;
     parts.reopen = [this] { return Initialize(); };
     parts.field = [this](int index) { return settingWidget(index); };
+    parts.fileName = [this] { return m_document->isBackup() ? QString() : m_document->currentFile(); };
     m_flow = std::make_unique<TransferFlow>(std::move(parts));
 
     chkVerify->setChecked(TransferFlow::verifyRemembered());
     connect(chkVerify, &QCheckBox::toggled, this, [](bool on) { TransferFlow::rememberVerify(on); });
-    connect(btnOpenBackup, &QPushButton::clicked, this, [this] { m_flow->openBackup(); });
+    connect(btnOpenBackup, &QPushButton::clicked, m_document, &Document::openBackup);
     connect(btnVycistit, &QPushButton::clicked, this, &TfHlavny::btnVycistitClick);
     connect(btnUlozit, &QPushButton::clicked, this, &TfHlavny::btnUlozitClick);
     connect(btnOtvorit, &QPushButton::clicked, this, &TfHlavny::btnOtvoritClick);
@@ -119,11 +155,17 @@ TfHlavny::TfHlavny(QWidget* parent)
     connect(btnOdoslat, &QPushButton::clicked, this, &TfHlavny::btnOdoslatClick);
     connect(comboPort, &PortCombo::portChanged, this, &TfHlavny::comboPortChange);
 
-    buildTabOrder();
     scroll->setWidget(m_content);
+    buildTabOrder();
+    buildShortcuts();
     m_document->offerRecentFiles(btnOtvorit);
 
     connect(m_form, &FormHost::edited, m_document, &Document::updateMark);
+    // A control that takes the focus (Tab, its Alt key, a check before Send) scrolls into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && m_content->isAncestorOf(now))
+            m_scroll->ensureWidgetVisible(now);
+    });
     m_settings.setListener([this](int index) {
         m_form->refresh(index);
         m_document->scheduleMark();
@@ -140,7 +182,7 @@ TfHlavny::TfHlavny(QWidget* parent)
     // the start.
     m_content->layout()->activate();
     m_form->layout()->activate();
-    m_row->layout()->activate();
+    m_row->place();
     btnOdoslat->setFocus();
 }
 
@@ -157,8 +199,42 @@ TfHlavny::~TfHlavny() {
 
 QSize TfHlavny::sizeHint() const {
     // The content's own size (a scroll area alone would cap it), with a pixel either way for the
-    // rounding of a fractional scale factor, which would otherwise bring up both scroll bars.
-    return m_content->sizeHint().expandedTo(m_content->minimumSizeHint()) + QSize(2, 2);
+    // rounding of a fractional scale factor, which would otherwise bring up both scroll bars; the
+    // command row on one line under it.
+    const QSize form = m_content->sizeHint().expandedTo(m_content->minimumSizeHint()) + QSize(2, 2);
+    const QSize row = m_row->sizeHint();
+    return {std::max(form.width(), row.width()), form.height() + row.height()};
+}
+
+void TfHlavny::buildShortcuts() {
+    // Beside the buttons' Alt keys, the keys every desktop program has: Save, Open, Print, Quit
+    // (which asks, as closing the window does). The recent files open from the Open button with
+    // the Menu key or Shift+F10, as a right click does.
+    auto shortcut = [this](QKeyCombination keys, auto&& what) {
+        auto* s = new QShortcut(QKeySequence(keys), this);
+        connect(s, &QShortcut::activated, this, what);
+    };
+    shortcut(Qt::CTRL | Qt::Key_S, [this] { btnUlozit->click(); });
+    shortcut(Qt::CTRL | Qt::Key_O, [this] { btnOtvorit->click(); });
+    shortcut(Qt::CTRL | Qt::Key_P, [this] {
+        if (!transferRunning())
+            m_installer->printSheet();
+    });
+    shortcut(Qt::CTRL | Qt::Key_Q, [this] { close(); });
+    btnOtvorit->installEventFilter(this);
+}
+
+bool TfHlavny::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == btnOtvorit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Menu ||
+            (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            if (!transferRunning())
+                recentFilesMenu()->popup(btnOtvorit->mapToGlobal(QPoint(0, btnOtvorit->height())));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfHlavny::buildTabOrder() {
@@ -218,8 +294,8 @@ void TfHlavny::fitToScreen() {
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     if (wanted.height() > room.height())
         wanted.rwidth() += bar;
-    if (wanted.width() > room.width())
-        wanted.rheight() += bar;
+    if (wanted.width() > room.width()) // the command row then takes two lines too
+        wanted.rheight() += bar + m_row->heightForWidth(room.width()) - m_row->sizeHint().height();
     resize(wanted.boundedTo(room));
     QRect frame = frameGeometry();
     frame.setSize(size() + frameExtra);
@@ -245,11 +321,11 @@ void TfHlavny::FormCreate() {
 }
 
 void TfHlavny::btnVycistitClick() {
-    // Nothing to lose when the form is clear already or is what its file holds.
-    if (!FormSnapshot::cleared().matches(m_settings) && !m_document->maySetAside())
-        return;
-    clearSettings(m_settings);
-    m_document->updateMark();
+    // A new untitled form; the question only when something would be lost.
+    m_document->replace(Document::Source::Cleared, [this]() -> std::optional<QString> {
+        clearSettings(m_settings);
+        return QString();
+    });
 }
 
 void TfHlavny::btnUlozitClick() {
@@ -266,10 +342,14 @@ std::optional<std::string> TfHlavny::Initialize() {
 }
 
 void TfHlavny::btnNacitatClick() {
-    if (!fNacitat || !m_document->maySetAside())
+    if (!fNacitat)
         return;
-    m_flow->read(fNacitat); // the form changes only when the whole read came
-    m_document->updateMark();
+    // The form changes only when the whole read came; it is the dialer's then, from no file.
+    m_document->replace(Document::Source::Dialer, [this]() -> std::optional<QString> {
+        if (!m_flow->read(fNacitat))
+            return std::nullopt;
+        return QString();
+    });
 }
 
 void TfHlavny::btnOdoslatClick() {
@@ -302,14 +382,6 @@ void TfHlavny::openFile(const QString& path) {
 
 void TfHlavny::openStartupFile(const QString& path) {
     m_document->openStartupFile(path);
-}
-
-const QString& TfHlavny::lastOpenFileName() const {
-    return m_document->lastOpenFileName();
-}
-
-const QString& TfHlavny::lastSaveFileName() const {
-    return m_document->lastSaveFileName();
 }
 
 QMenu* TfHlavny::recentFilesMenu() {

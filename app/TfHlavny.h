@@ -25,6 +25,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 
 namespace tarnel {
 
@@ -74,16 +75,13 @@ public:
     QString currentPortName() const;
 
     // The document: the current file (empty while untitled), whether the form differs from it,
-    // opening a file (as Open does, no question asked) or the start-up's file (a file that cannot
-    // be read gives "Unable to read FILE"), the names last chosen in the Open and Save dialogs,
-    // and the Open button's recent-files menu.
+    // opening a file (as Open does) or the start-up's file (a file that cannot be read gives
+    // "Unable to read FILE"), and the Open button's recent-files menu.
     Document& document() { return *m_document; }
     const QString& currentFile() const;
     bool isFormModified() const;
     void openFile(const QString& path);
     void openStartupFile(const QString& path);
-    const QString& lastOpenFileName() const;
-    const QString& lastSaveFileName() const;
     QMenu* recentFilesMenu();
 
     // The configuration image a write transfer sends.
@@ -130,15 +128,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildTabOrder();
+    void buildShortcuts();
     void fitToScreen();
     bool transferRunning() const;
 
     Settings m_settings;
     LinkSession m_link{m_settings, ConfigBlocks}; // after the settings, the image and the port
-    QWidget* m_content = nullptr;                 // everything but the scroll area around it
+    QScrollArea* m_scroll = nullptr;              // around the form; the command row is below it
+    QWidget* m_content = nullptr;                 // the form in the scroll area
     FormHost* m_form = nullptr;
     CommandRow* m_row = nullptr;
     Document* m_document = nullptr;

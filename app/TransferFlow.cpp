@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TransferFlow.h"
 
+#include "app/CoreTexts.h"
 #include "app/FileDialogs.h"
 #include "app/MessageBoxes.h"
 #include "app/PageControl.h"
@@ -14,6 +15,7 @@
 #include "image/WriteChecks.h"
 #include "link/PortStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
@@ -31,10 +33,6 @@ const QString VerifyKey = QStringLiteral("VerifyAfterSending");
 
 std::unique_ptr<QSettings> preferences() {
     return PortStore::userPreferences();
-}
-
-QString fromBytes(const std::string& text) {
-    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -57,7 +55,7 @@ Answer TransferFlow::ask(QMessageBox::Icon icon, const QString& text, std::vecto
     m.caption = applicationTitle();
     m.text = text;
     m.buttons = std::move(buttons);
-    m.defaultAnswer = m.buttons.front();
+    m.defaultAnswer = harmless;
     m.escapeAnswer = harmless;
     return tarnel::ask(m);
 }
@@ -87,7 +85,7 @@ bool TransferFlow::checksAllowSending() {
         return true;
     QStringList lines;
     for (const WriteCheck& c : checks) {
-        lines << fromBytes(checkLine(c));
+        lines << checkText(c, *m_parts.form);
         outline(c.index);
     }
     // The field in question first: the first error, else the first warning.
@@ -99,8 +97,8 @@ bool TransferFlow::checksAllowSending() {
         }
     auto focusFirst = [&] {
         QWidget* w = m_parts.field ? m_parts.field(first) : nullptr;
-        if (!w)
-            return;
+        if (!w || !Settings::info(first).visible)
+            return; // a hidden setting is named, but cannot take the focus
         // Bring its tab forward, however deep, so the field can be seen and take the focus.
         for (QWidget* child = w; child && child->parentWidget(); child = child->parentWidget())
             if (auto* pages = qobject_cast<PageControl*>(child->parentWidget()))
@@ -110,8 +108,9 @@ bool TransferFlow::checksAllowSending() {
         w->setFocus();
     };
     if (hasErrors(checks)) {
-        ask(QMessageBox::Critical, lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nNothing was sent."),
-            {Answer::Ok}, Answer::Ok);
+        ask(QMessageBox::Critical,
+            lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + tr("Nothing was sent."), {Answer::Ok},
+            Answer::Ok);
         focusFirst();
         return false;
     }
@@ -126,12 +125,15 @@ bool TransferFlow::checksAllowSending() {
 }
 
 void TransferFlow::backup(const Settings& settings, bool sent) {
-    const Backups::Result result = Backups::save(settings, sent ? Backups::Kind::Sent : Backups::Kind::Read);
+    // Named after the file the form comes from, none for an unsaved form.
+    const QString file = m_parts.fileName ? m_parts.fileName() : QString();
+    const Backups::Result result = Backups::save(settings, sent ? Backups::Kind::Sent : Backups::Kind::Read,
+                                                 QDateTime::currentDateTime(), file);
     if (!result.error || m_backupFailureShown)
         return;
     // Said once: the transfer itself went well.
     m_backupFailureShown = true;
-    ask(QMessageBox::Warning, QStringLiteral("No backup was kept: ") + fromBytes(*result.error), {Answer::Ok},
+    ask(QMessageBox::Warning, tr("No backup was kept: %1").arg(coreText(*result.error)), {Answer::Ok},
         Answer::Ok);
 }
 
@@ -140,9 +142,10 @@ void TransferFlow::saveTrace() {
     FileRequest request;
     request.save = true;
     request.parent = m_parts.window;
-    request.caption = QStringLiteral("Save trace");
+    request.caption = tr("Save trace");
     request.folder = folder;
-    request.filters = {QStringLiteral("Trace files (*.trace)"), QStringLiteral("All files (*.*)")};
+    request.filters = {tr("Trace files (*.trace)"), tr("All files (*.*)")};
+    request.suffix = QStringLiteral("trace");
     const QString name = FileDialogs::current().chooseFile(request);
     if (name.isEmpty())
         return;
@@ -157,10 +160,14 @@ void TransferFlow::reportFailure(const std::string& message, const QString& addi
         buttons.push_back(Answer::ReadAgain);
     buttons.push_back(Answer::SaveTrace);
     buttons.push_back(Answer::Ok);
-    const Answer a = ask(QMessageBox::Critical, fromBytes(message) + addition, buttons, Answer::Ok);
+    // Save trace... comes back to the box: the user may still read again.
+    Answer a = Answer::SaveTrace;
+    while (a == Answer::SaveTrace) {
+        a = ask(QMessageBox::Critical, coreText(message) + addition, buttons, Answer::Ok);
+        if (a == Answer::SaveTrace)
+            saveTrace();
+    }
     readAgain = a == Answer::ReadAgain;
-    if (a == Answer::SaveTrace)
-        saveTrace();
 }
 
 void TransferFlow::send(TfOdoslat* sendDialog, TfNacitat* readDialog, bool verifyAfter) {
@@ -214,30 +221,31 @@ void TransferFlow::verify(TfNacitat* readDialog, const ConfigImage& sentImage) {
     if (outcome == TransferOutcome::Failed) {
         bool unused = false;
         reportFailure(readFailure(),
-                      QStringLiteral("\n\nThe dialer was written; what it holds was not checked."), false,
-                      unused);
+                      QStringLiteral("\n\n") + tr("The dialer was written; what it holds was not checked."),
+                      false, unused);
         return;
     }
     if (outcome != TransferOutcome::Completed)
         return;
     const auto differences = verifyDifferences(sent, readBack);
     if (differences.empty()) {
-        ask(QMessageBox::Information, QStringLiteral("The dialer holds exactly this configuration."),
-            {Answer::Ok}, Answer::Ok);
+        ask(QMessageBox::Information, tr("The dialer holds exactly this configuration."), {Answer::Ok},
+            Answer::Ok);
         return;
     }
     QStringList lines;
     for (const SettingDifference& d : differences)
-        lines << fromBytes(differenceLine(d));
+        lines << differenceText(d);
     ask(QMessageBox::Warning,
-        QStringLiteral("The dialer does not hold exactly this configuration. These settings differ:\n\n") +
-            lines.join(QLatin1Char('\n')),
+        tr("The dialer does not hold exactly this configuration. %n setting(s) differ:", nullptr,
+           static_cast<int>(differences.size())) +
+            QStringLiteral("\n\n") + lines.join(QLatin1Char('\n')),
         {Answer::Ok}, Answer::Ok);
 }
 
-void TransferFlow::read(TfNacitat* readDialog) {
+bool TransferFlow::read(TfNacitat* readDialog) {
     if (!readDialog)
-        return;
+        return false;
     for (bool again = true; again;) {
         again = false;
         Settings scratch = *m_parts.form; // what a read leaves alone (the DTMF codes) stays as it is
@@ -245,26 +253,14 @@ void TransferFlow::read(TfNacitat* readDialog) {
         if (outcome == TransferOutcome::Completed) {
             m_parts.form->replaceWith(scratch);
             backup(*m_parts.form, false);
-            return;
+            return true;
         }
         if (outcome == TransferOutcome::Failed)
-            reportFailure(readFailure(), QStringLiteral("\n\nThe form was left as it was before the read."),
-                          true, again);
+            reportFailure(readFailure(),
+                          QStringLiteral("\n\n") + tr("The form was left as it was before the read."), true,
+                          again);
     }
-}
-
-void TransferFlow::openBackup() {
-    const QString folder = Backups::folder();
-    QDir().mkpath(folder);
-    FileRequest request;
-    request.parent = m_parts.window;
-    request.caption = QStringLiteral("Open backup");
-    request.folder = folder;
-    request.filters = {QStringLiteral("Tarnel files (*.tnl)"), QStringLiteral("All files (*.*)")};
-    request.mustExist = true;
-    const QString name = FileDialogs::current().chooseFile(request);
-    if (!name.isEmpty())
-        openSettingsFile(name, *m_parts.form);
+    return false;
 }
 
 } // namespace tarnel

@@ -10,6 +10,7 @@
 #include "image/ConfigImage.h"
 #include "link/LinkSession.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
@@ -27,6 +28,8 @@ class TfNacitat;
 class TfOdoslat;
 
 class TransferFlow {
+    Q_DECLARE_TR_FUNCTIONS(tarnel::TransferFlow)
+
 public:
     struct Parts {
         QWidget* window = nullptr;
@@ -35,16 +38,16 @@ public:
         ConfigImage* blocks = nullptr;
         LinkSession::Reopen reopen;
         std::function<QWidget*(int index)> field; // the control of a setting, to outline and focus
+        std::function<QString()> fileName;        // the file the form comes from (backups carry its name)
     };
     explicit TransferFlow(Parts parts) : m_parts(std::move(parts)) {}
 
     // Send: the checks (errors stop it, warnings ask Send anyway / Cancel), the write, the backup,
     // then with `verify` the read-back into a form of its own and one box with the result.
     void send(TfOdoslat* sendDialog, TfNacitat* readDialog, bool verify);
-    // Read: into a copy of the form, which replaces the form only when the read completed.
-    void read(TfNacitat* readDialog);
-    // Open backup...: the backups folder in the open dialog; the chosen file opens into the form.
-    void openBackup();
+    // Read: into a copy of the form, which replaces the form only when the read completed; true
+    // then.
+    bool read(TfNacitat* readDialog);
 
     // Reads the dialer into INTO, a form of its own (the window's form is not touched), in the read
     // dialog, which shows no failure itself. nullopt when the port could not be opened (said so);
@@ -57,7 +60,7 @@ public:
     static void rememberVerify(bool verify);
 
 private:
-    // A box with these buttons, the first the default; Escape gives HARMLESS.
+    // A box with these buttons; Enter and Escape give HARMLESS, the answer that sends nothing.
     Answer ask(QMessageBox::Icon icon, const QString& text, std::vector<Answer> buttons, Answer harmless);
     bool checksAllowSending();
     void outline(int index);

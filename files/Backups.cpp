@@ -45,7 +45,8 @@ QString Backups::folder() {
     return data.isEmpty() ? QString() : data + QStringLiteral("/tarnel/backups");
 }
 
-Backups::Result Backups::save(const Settings& settings, Kind kind, const QDateTime& now) {
+Backups::Result Backups::save(const Settings& settings, Kind kind, const QDateTime& now,
+                              const QString& formFile) {
     Result result;
     std::string error;
     const auto dir = makeFolder(error);
@@ -53,13 +54,16 @@ Backups::Result Backups::save(const Settings& settings, Kind kind, const QDateTi
         result.error = error;
         return result;
     }
-    result.path = freeName(*dir, now, kind == Kind::Read ? QStringLiteral("read") : QStringLiteral("sent"),
-                           QStringLiteral(".tnl"));
+    QString suffix = kind == Kind::Read ? QStringLiteral("read") : QStringLiteral("sent");
+    if (const QString base = QFileInfo(formFile).completeBaseName(); !base.isEmpty())
+        suffix += QLatin1Char('_') + base;
+    result.path = freeName(*dir, now, suffix, QStringLiteral(".tnl"));
     result.error = saveSettingsFile(result.path, settings);
     return result;
 }
 
-Backups::Result Backups::saveTrace(const std::string& text, const QString& title, const QDateTime& now) {
+Backups::Result Backups::saveTrace(const std::string& text, const QString& title, const QDateTime& now,
+                                   const QString& spare) {
     Result result;
     std::string error;
     const auto dir = makeFolder(error);
@@ -71,8 +75,17 @@ Backups::Result Backups::saveTrace(const std::string& text, const QString& title
     result.error = SaveFile::write(result.path, text);
     if (result.error)
         return result;
-    // Names begin with the time, so the name order is the age order.
-    QStringList traces = dir->entryList({QStringLiteral("*.trace")}, QDir::Files, QDir::Name);
+    // Only the traces this call writes, by their own name: a trace the user saved or named (the
+    // folder is where "Save trace..." starts) is never removed. Names begin with the time, so the
+    // name order is the age order.
+    const QRegularExpression own(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{4}-\\d{2}_") +
+                                 QRegularExpression::escape(title) + QStringLiteral("(-\\d+)?\\.trace$"));
+    QStringList traces;
+    for (const QString& name : dir->entryList({QStringLiteral("*.trace")}, QDir::Files, QDir::Name))
+        if (own.match(name).hasMatch() &&
+            (spare.isEmpty() ||
+             QFileInfo(dir->filePath(name)).absoluteFilePath() != QFileInfo(spare).absoluteFilePath()))
+            traces << name;
     while (traces.size() > TraceKeepCount)
         QFile::remove(dir->filePath(traces.takeFirst()));
     return result;
@@ -84,7 +97,7 @@ int Backups::prune(const QDateTime& now) {
         return 0;
     const QDir dir(path);
     static const QRegularExpression name(
-        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}_\\d{4}-\\d{2})_(read|sent)(-\\d+)?\\.tnl$"));
+        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2}_\\d{4}-\\d{2})_(read|sent)(_.+?)?(-\\d+)?\\.tnl$"));
     const QDateTime limit = now.addDays(-BackupKeepDays);
     int removed = 0;
     for (const QString& file : dir.entryList({QStringLiteral("*.tnl")}, QDir::Files)) {

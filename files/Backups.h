@@ -26,18 +26,20 @@ public:
     static QString folder();
 
     // Saves the form as "yyyy-MM-dd_HHmm-ss_read.tnl" (or _sent) in the folder, made when missing;
-    // a second one in the same second gets "-2", "-3" ... Returns the path, or the failure message.
+    // a second one in the same second gets "-2", "-3" ... With the name of the file the form comes
+    // from, that name follows ("..._sent_site.tnl"). Returns the path, or the failure message.
     struct Result {
         QString path;
         std::optional<std::string> error;
     };
     static Result save(const Settings& settings, Kind kind,
-                       const QDateTime& now = QDateTime::currentDateTime());
+                       const QDateTime& now = QDateTime::currentDateTime(), const QString& formFile = {});
 
     // Writes a serial trace as "yyyy-MM-dd_HHmm-ss_TITLE.trace" in the folder and keeps only the
-    // newest TraceKeepCount traces there.
+    // newest TraceKeepCount of the traces so named (with this TITLE) there. Any other file, and
+    // `spare` (the trace the user named, which may lie in the folder), is never removed.
     static Result saveTrace(const std::string& text, const QString& title,
-                            const QDateTime& now = QDateTime::currentDateTime());
+                            const QDateTime& now = QDateTime::currentDateTime(), const QString& spare = {});
 
     // Removes the backups whose name says they are older than BackupKeepDays. Files of other names
     // are never touched. Returns how many were removed.

@@ -2,6 +2,7 @@
 #include "image/WriteChecks.h"
 
 #include "form/KeyFilters.h"
+#include "form/WholeNumber.h"
 #include "image/ConfigImage.h"
 #include "image/ImageBuilder.h"
 
@@ -15,10 +16,9 @@ const std::string& label(int index) {
     return Settings::info(index).accessibleName;
 }
 
-// The first byte the setting's character class does not hold, as a message names it; "" when none.
-std::string firstOddByte(const SettingInfo& info, const std::string& text) {
-    const std::size_t at = firstForeignByte(info.chars, text);
-    return at == std::string::npos ? std::string() : byteWords(static_cast<unsigned char>(text[at]));
+// The first byte the setting's character class does not hold; npos when none.
+std::size_t firstOdd(const SettingInfo& info, const std::string& text) {
+    return firstForeignByte(info.chars, text);
 }
 
 void checkNumbers(const Settings& settings, std::vector<WriteCheck>& out) {
@@ -35,16 +35,19 @@ void checkNumbers(const Settings& settings, std::vector<WriteCheck>& out) {
             for (int j = 1; j < k; ++j) {
                 const int earlier = numberEntryIndex(list.id, j);
                 if (settings.text(earlier) == text) {
-                    out.push_back(
-                        {WriteCheck::Severity::Warning, index, "the same number as " + label(earlier)});
+                    out.push_back({WriteCheck::Severity::Warning, index,
+                                   "the same number as " + label(earlier), WriteCheck::Kind::SameNumber,
+                                   earlier});
                     break;
                 }
             }
-            const std::string odd = firstOddByte(Settings::info(index), text);
-            if (!odd.empty())
+            if (const std::size_t at = firstOdd(Settings::info(index), text); at != std::string::npos) {
+                const auto byte = static_cast<unsigned char>(text[at]);
                 out.push_back({WriteCheck::Severity::Warning, index,
-                               "holds " + odd + "; a number is " +
-                                   std::string(classWords(Settings::info(index).chars)) + " only"});
+                               "holds " + byteWords(byte) + "; a number is " +
+                                   std::string(classWords(Settings::info(index).chars)) + " only",
+                               WriteCheck::Kind::ForeignCharacter, -1, byte});
+            }
         }
     }
 }
@@ -72,11 +75,35 @@ void checkTexts(const Settings& settings, std::vector<WriteCheck>& out) {
         // The texts an input sends (on and off) go to that input's SMS numbers.
         if (info.recipients != ListId::None && listEmpty(settings, info.recipients))
             out.push_back({WriteCheck::Severity::Warning, index,
-                           "no SMS number is set for this input, so the dialer never sends this text"});
-        const std::string odd = firstOddByte(info, text);
-        if (!odd.empty())
+                           "no SMS number is set for this input, so the dialer never sends this text",
+                           WriteCheck::Kind::NoRecipients});
+        if (const std::size_t at = firstOdd(info, text); at != std::string::npos) {
+            const auto byte = static_cast<unsigned char>(text[at]);
             out.push_back({WriteCheck::Severity::Warning, index,
-                           "holds " + odd + ", which the field's typing would not let through"});
+                           "holds " + byteWords(byte) + ", which the field's typing would not let through",
+                           WriteCheck::Kind::ForeignCharacter, -1, byte});
+        }
+    }
+}
+
+// A spin field the dialer's image takes as a byte: an empty one (a new file, a missing key) or a
+// word stops the build, so it stops the write here, where the field can be named.
+void checkSpinFields(const Settings& settings, std::vector<WriteCheck>& out) {
+    for (int index : parameterSettings()) {
+        if (Settings::info(index).kind != SettingKind::SpinField)
+            continue;
+        const SettingInfo& info = Settings::info(index);
+        const std::string& text = settings.text(index);
+        long long value = 0;
+        if (parseWholeNumber(text, value))
+            continue;
+        // The hour goes in as it stands (a word as 0), but an empty field is a value not given.
+        if (info.spinKind == SpinKind::PackedDecimal && !text.empty())
+            continue;
+        out.push_back(
+            {WriteCheck::Severity::Error, index,
+             info.accessibleName + " (" + info.name + "): '" + text + "' is not a valid integer value",
+             WriteCheck::Kind::NotANumber});
     }
 }
 
@@ -86,6 +113,7 @@ std::vector<WriteCheck> checkBeforeWrite(const Settings& settings) {
     std::vector<WriteCheck> checks;
     checkNumbers(settings, checks);
     checkTexts(settings, checks);
+    checkSpinFields(settings, checks);
     std::stable_sort(checks.begin(), checks.end(),
                      [](const WriteCheck& a, const WriteCheck& b) { return a.index < b.index; });
     return checks;

@@ -13,16 +13,27 @@ namespace tarnel {
 
 struct WriteCheck {
     enum class Severity { Warning, Error };
+    // What is wrong, for a caller that words it itself (the window, in the user's language).
+    enum class Kind {
+        TooLong,          // error: longer than the dialer holds
+        NotANumber,       // error: a spin field that holds no whole number (empty, a word)
+        SameNumber,       // warning: the number of an earlier entry of the list (`other`)
+        NoRecipients,     // warning: an input's SMS text while that input has no SMS number
+        ForeignCharacter, // warning: `byte`, which the field's typing would not let through
+    };
     Severity severity = Severity::Warning;
     int index = -1;      // the setting in question (into settingsInventory())
     std::string message; // says what is wrong, without the setting's label
+    Kind kind = Kind::TooLong;
+    int other = -1;         // SameNumber: the earlier entry
+    unsigned char byte = 0; // ForeignCharacter: the first such byte
 };
 
-// Errors: a number longer than the dialer holds, a text longer than its area (the image build's own
-// refusals, with its message). Warnings: a number list holding the same number twice; an input's SMS
-// text while that input has no SMS number (the dialer never sends it); a number with characters
-// other than digits and '+'; an SMS text with bytes its field's typing would not let through (outside
-// 32 ... 127; line breaks are allowed). In inventory order, errors and warnings mixed.
+// Errors: a number longer than the dialer holds, a text longer than its area, a spin field that holds
+// no whole number (the image build's own refusals, with its message). Warnings: a number list holding the
+// same number twice; an input's SMS text while that input has no SMS number (the dialer never sends it); a
+// number with characters other than digits and '+'; an SMS text with bytes its field's typing would not let
+// through (outside 32 ... 127; line breaks are allowed). In inventory order, errors and warnings mixed.
 std::vector<WriteCheck> checkBeforeWrite(const Settings& settings);
 
 bool hasErrors(const std::vector<WriteCheck>& checks);

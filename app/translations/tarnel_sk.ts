@@ -1313,6 +1313,18 @@ vstupu</translation>
         <source>Save changes to %1?</source>
         <translation>Uložiť zmeny do %1?</translation>
     </message>
+    <message>
+        <source>Open backup</source>
+        <translation>Otvoriť zálohu</translation>
+    </message>
+    <message>
+        <source>Unable to read %1</source>
+        <translation>Nedá sa čítať %1</translation>
+    </message>
+    <message>
+        <source>No recent files</source>
+        <translation>Žiadne nedávne súbory</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::FormHost</name>
@@ -1419,6 +1431,22 @@ vstupu</translation>
         <source>Sends configuration data to the GSM dialer (Alt+E)</source>
         <translation>Odošle konfiguračné údaje do GSM komunikátora (Alt+D)</translation>
     </message>
+    <message>
+        <source>&amp;Verify after sending</source>
+        <translation>&amp;Kontrola po odoslaní</translation>
+    </message>
+    <message>
+        <source>After sending, read the dialer back and compare what it holds</source>
+        <translation>Po odoslaní načíta údaje z komunikátora späť a porovná, čo obsahuje</translation>
+    </message>
+    <message>
+        <source>Open bac&amp;kup...</source>
+        <translation>Otvoriť &amp;zálohu...</translation>
+    </message>
+    <message>
+        <source>Open a configuration sent to or read from the dialer earlier</source>
+        <translation>Otvorí konfiguráciu, ktorá bola skôr odoslaná do komunikátora alebo z neho načítaná</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::ProgressDialog</name>
@@ -1466,6 +1494,10 @@ vstupu</translation>
     <message>
         <source>Sending data to dialer...</source>
         <translation>Odosielajú sa údaje do komunikátora...</translation>
+    </message>
+    <message>
+        <source>Put the dialer into programming mode again to check what it holds</source>
+        <translation>Prepnite komunikátor znova do programovacieho režimu, aby sa dalo skontrolovať, čo obsahuje</translation>
     </message>
 </context>
 <context>
@@ -1552,6 +1584,449 @@ vstupu</translation>
     <message>
         <source>All files (*.*)</source>
         <translation>Všetky súbory (*.*)</translation>
+    </message>
+    <message>
+        <source>Print configuration sheet</source>
+        <translation>Tlač konfiguračného listu</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::CoreTexts</name>
+    <message>
+        <source>a number of %1 characters; the dialer holds at most %2.</source>
+        <translation>číslo s dĺžkou %1 znakov; komunikátor prijme najviac %2.</translation>
+    </message>
+    <message>
+        <source>a text of %1 characters; the dialer holds at most %2.</source>
+        <translation>text s dĺžkou %1 znakov; komunikátor prijme najviac %2.</translation>
+    </message>
+    <message>
+        <source>empty; the dialer needs a whole number from 0 to %1.</source>
+        <translation>prázdne; komunikátor potrebuje celé číslo od 0 do %1.</translation>
+    </message>
+    <message>
+        <source>"%1" is not a whole number from 0 to %2.</source>
+        <translation>„%1“ nie je celé číslo od 0 do %2.</translation>
+    </message>
+    <message>
+        <source>the same number as %1.</source>
+        <translation>rovnaké číslo ako %1.</translation>
+    </message>
+    <message>
+        <source>no SMS number is set for this input, so the dialer never sends this text.</source>
+        <translation>pre tento vstup nie je zadané žiadne číslo pre SMS, takže komunikátor tento text nikdy nepošle.</translation>
+    </message>
+    <message>
+        <source>holds %1; a number holds digits and '+' only.</source>
+        <translation>obsahuje %1; číslo môže obsahovať iba číslice a „+“.</translation>
+    </message>
+    <message>
+        <source>holds %1, which the field's typing would not let through.</source>
+        <translation>obsahuje %1, ktorý by sa do poľa nedal napísať.</translation>
+    </message>
+    <message>
+        <source>a character that cannot be shown (%1)</source>
+        <translation>znak, ktorý sa nedá zobraziť (%1)</translation>
+    </message>
+    <message>
+        <source>Error: %1: %2</source>
+        <translation>Chyba: %1: %2</translation>
+    </message>
+    <message>
+        <source>Warning: %1: %2</source>
+        <translation>Upozornenie: %1: %2</translation>
+    </message>
+    <message>
+        <source>%1: form "%2", dialer "%3"</source>
+        <translation>%1: formulár „%2“, komunikátor „%3“</translation>
+    </message>
+    <message>
+        <source>frame %1 of %2</source>
+        <translation>rámec %1 z %2</translation>
+    </message>
+    <message>
+        <source>block %1 of %2</source>
+        <translation>blok %1 z %2</translation>
+    </message>
+    <message>
+        <source>The dialer sent %1 from address %2, which the programmer cannot take; the transfer was stopped.</source>
+        <translation>Komunikátor poslal %1 z adresy %2, ktorú programátor nemôže prijať; prenos bol zastavený.</translation>
+    </message>
+    <message>
+        <source>The dialer sent %1 with more than %2 bytes.</source>
+        <translation>Komunikátor poslal %1 s viac ako %2 bajtmi.</translation>
+    </message>
+    <message>
+        <source>The dialer answered %1 wrongly %2 times in a row.</source>
+        <translation>Komunikátor odpovedal na %1 nesprávne %2-krát za sebou.</translation>
+    </message>
+    <message>
+        <source>The dialer kept sending bytes that are not an echo at %1.</source>
+        <translation>Komunikátor pri %1 stále posielal bajty, ktoré nie sú ozvenou.</translation>
+    </message>
+    <message>
+        <source>Block %1 of %2 cannot be sent: its text of %3 characters does not fit the length byte.</source>
+        <translation>Blok %1 z %2 sa nedá odoslať: jeho text s %3 znakmi sa nezmestí do bajtu dĺžky.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The dialer stopped sending at %1 (%n bytes of its answer had come).</source>
+        <translation>
+            <numerusform>Komunikátor prestal posielať pri %1 (prišiel %n bajt jeho odpovede).</numerusform>
+            <numerusform>Komunikátor prestal posielať pri %1 (prišli %n bajty jeho odpovede).</numerusform>
+            <numerusform>Komunikátor prestal posielať pri %1 (prišlo %n bajtov jeho odpovede).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The dialer stopped sending at %1.</source>
+        <translation>Komunikátor prestal posielať pri %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The dialer stopped answering at %1 (%n bytes of its answer had come).</source>
+        <translation>
+            <numerusform>Komunikátor prestal odpovedať pri %1 (prišiel %n bajt jeho odpovede).</numerusform>
+            <numerusform>Komunikátor prestal odpovedať pri %1 (prišli %n bajty jeho odpovede).</numerusform>
+            <numerusform>Komunikátor prestal odpovedať pri %1 (prišlo %n bajtov jeho odpovede).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The dialer stopped answering at %1.</source>
+        <translation>Komunikátor prestal odpovedať pri %1.</translation>
+    </message>
+    <message>
+        <source>The connection to the dialer was lost at %1: %2</source>
+        <translation>Spojenie s komunikátorom sa prerušilo pri %1: %2</translation>
+    </message>
+    <message>
+        <source>The connection to the dialer was lost at %1</source>
+        <translation>Spojenie s komunikátorom sa prerušilo pri %1</translation>
+    </message>
+    <message>
+        <source>The connection to the dialer was lost while waiting for its answer: %1</source>
+        <translation>Spojenie s komunikátorom sa prerušilo počas čakania na jeho odpoveď: %1</translation>
+    </message>
+    <message>
+        <source>The connection to the dialer was lost while waiting for its answer</source>
+        <translation>Spojenie s komunikátorom sa prerušilo počas čakania na jeho odpoveď</translation>
+    </message>
+    <message>
+        <source>The port %1 failed: %2</source>
+        <translation>Port %1 zlyhal: %2</translation>
+    </message>
+    <message>
+        <source>it can no longer be read</source>
+        <translation>už sa z neho nedá čítať</translation>
+    </message>
+    <message>
+        <source>Specified device not found (%1).</source>
+        <translation>Zadané zariadenie sa nenašlo (%1).</translation>
+    </message>
+    <message>
+        <source>Can't open specified device %1 (Error %2, %3)</source>
+        <translation>Zadané zariadenie %1 sa nedá otvoriť (chyba %2, %3)</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program</source>
+        <translation>%1 používa iný program</translation>
+    </message>
+    <message>
+        <source>To use serial ports your user must be in the "dialout" group (sudo usermod -aG dialout $USER), then log out and log in again.</source>
+        <translation>Na používanie sériových portov musí byť váš používateľ v skupine „dialout“ (sudo usermod -aG dialout $USER); potom sa odhláste a znova prihláste.</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1</source>
+        <translation>Nedá sa zapísať do %1</translation>
+    </message>
+    <message>
+        <source>Unable to create the backup folder %1</source>
+        <translation>Nedá sa vytvoriť priečinok záloh %1</translation>
+    </message>
+    <message>
+        <source>'%1' is not a valid integer value</source>
+        <translation>„%1“ nie je platné celé číslo</translation>
+    </message>
+    <message>
+        <source>line %1: %2</source>
+        <translation>riadok %1: %2</translation>
+    </message>
+    <message>
+        <source>no header row: the first row names the columns list, position and number</source>
+        <translation>chýba riadok hlavičky: prvý riadok pomenúva stĺpce list, position a number</translation>
+    </message>
+    <message>
+        <source>the header row must name the columns list, position and number</source>
+        <translation>riadok hlavičky musí pomenovať stĺpce list, position a number</translation>
+    </message>
+    <message>
+        <source>unknown list '%1' (the lists are %2)</source>
+        <translation>neznámy zoznam „%1“ (zoznamy sú %2)</translation>
+    </message>
+    <message>
+        <source>position '%1' is not a whole number from 1 to %2 (%3)</source>
+        <translation>pozícia „%1“ nie je celé číslo od 1 do %2 (%3)</translation>
+    </message>
+    <message>
+        <source>number '%1' holds characters other than %2</source>
+        <translation>číslo „%1“ obsahuje iné znaky ako %2</translation>
+    </message>
+    <message>
+        <source>number '%1' is longer than %2 characters</source>
+        <translation>číslo „%1“ je dlhšie ako %2 znakov</translation>
+    </message>
+    <message>
+        <source>%1 position %2 is given twice (also on line %3)</source>
+        <translation>%1 pozícia %2 je zadaná dvakrát (aj na riadku %3)</translation>
+    </message>
+    <message>
+        <source>%1 position %2 follows a gap: position %3 is missing</source>
+        <translation>%1 pozícia %2 nasleduje po medzere: chýba pozícia %3</translation>
+    </message>
+    <message>
+        <source>%1 position %2 has no number (only an empty list is written as position 1 alone)</source>
+        <translation>%1 pozícia %2 nemá číslo (iba prázdny zoznam sa zapisuje ako samotná pozícia 1)</translation>
+    </message>
+    <message>
+        <source>'%1': characters other than %2, not put in</source>
+        <translation>„%1“: iné znaky ako %2, nevložené</translation>
+    </message>
+    <message>
+        <source>'%1': longer than %2 characters, not put in</source>
+        <translation>„%1“: dlhšie ako %2 znakov, nevložené</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n past the end of the list (%1 entries), not put in: %2</source>
+        <translation>
+            <numerusform>%n za koncom zoznamu (%1 položiek), nevložené: %2</numerusform>
+            <numerusform>%n za koncom zoznamu (%1 položiek), nevložené: %2</numerusform>
+            <numerusform>%n za koncom zoznamu (%1 položiek), nevložené: %2</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>digits and '+'</source>
+        <translation>číslice a „+“</translation>
+    </message>
+    <message>
+        <source>codes 32 to 127</source>
+        <translation>kódy 32 až 127</translation>
+    </message>
+    <message>
+        <source>digits</source>
+        <translation>číslice</translation>
+    </message>
+    <message>
+        <source>%1 (%2): '%3' is not a valid integer value</source>
+        <translation>%1 (%2): „%3“ nie je platné celé číslo</translation>
+    </message>
+    <message>
+        <source>%1 (%2) holds a number of %3 characters; the dialer holds at most %4.</source>
+        <translation>%1 (%2) obsahuje číslo s dĺžkou %3 znakov; komunikátor prijme najviac %4.</translation>
+    </message>
+    <message>
+        <source>%1 (%2) holds a text of %3 characters; the dialer holds at most %4.</source>
+        <translation>%1 (%2) obsahuje text s dĺžkou %3 znakov; komunikátor prijme najviac %4.</translation>
+    </message>
+    <message>
+        <source>%1 position %2: %3 is the form's %4 without its leading %5 (a spreadsheet that took the number for a value?)</source>
+        <translation>%1 pozícia %2: %3 je číslo %4 z formulára bez úvodného %5 (tabuľka ho azda prevzala ako hodnotu?)</translation>
+    </message>
+    <message>
+        <source>%1: every number is plain digits, where the form's list has %2 (a spreadsheet that dropped a leading + or 00?)</source>
+        <translation>%1: všetky čísla sú iba číslice, hoci zoznam vo formulári má %2 (tabuľka azda vynechala úvodné + alebo 00?)</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::InstallerTools</name>
+    <message>
+        <source>&amp;More...</source>
+        <translation>Ď&amp;alšie...</translation>
+    </message>
+    <message>
+        <source>Lists to and from a spreadsheet, compare with the dialer, print (Alt+M)</source>
+        <translation>Zoznamy do tabuľky a z tabuľky, porovnanie s komunikátorom, tlač (Alt+A)</translation>
+    </message>
+    <message>
+        <source>&amp;Export lists...</source>
+        <translation>&amp;Exportovať zoznamy...</translation>
+    </message>
+    <message>
+        <source>&amp;Import lists...</source>
+        <translation>&amp;Importovať zoznamy...</translation>
+    </message>
+    <message>
+        <source>&amp;Compare with dialer...</source>
+        <translation>&amp;Porovnať s komunikátorom...</translation>
+    </message>
+    <message>
+        <source>&amp;Print...</source>
+        <translation>&amp;Tlačiť...</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Súbory CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Všetky súbory (*)</translation>
+    </message>
+    <message>
+        <source>Unable to read %1</source>
+        <translation>Nedá sa čítať %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has %n bad row(s); nothing was changed.</source>
+        <translation>
+            <numerusform>%1 má %n chybný riadok; nič sa nezmenilo.</numerusform>
+            <numerusform>%1 má %n chybné riadky; nič sa nezmenilo.</numerusform>
+            <numerusform>%1 má %n chybných riadkov; nič sa nezmenilo.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n number(s) put in from entry %1 on. Not put in:</source>
+        <translation>
+            <numerusform>Od položky %1 bolo vložené %n číslo. Nevložené:</numerusform>
+            <numerusform>Od položky %1 boli vložené %n čísla. Nevložené:</numerusform>
+            <numerusform>Od položky %1 bolo vložených %n čísel. Nevložené:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Compare with dialer</source>
+        <translation>Porovnanie s komunikátorom</translation>
+    </message>
+    <message>
+        <source>The dialer holds what the form holds.</source>
+        <translation>Komunikátor obsahuje to isté ako formulár.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n setting(s) differ between the form and the dialer:</source>
+        <translation>
+            <numerusform>Formulár a komunikátor sa líšia v %n nastavení:</numerusform>
+            <numerusform>Formulár a komunikátor sa líšia v %n nastaveniach:</numerusform>
+            <numerusform>Formulár a komunikátor sa líšia v %n nastaveniach:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Nastavenie</translation>
+    </message>
+    <message>
+        <source>In the form</source>
+        <translation>Vo formulári</translation>
+    </message>
+    <message>
+        <source>In the dialer</source>
+        <translation>V komunikátore</translation>
+    </message>
+    <message>
+        <source>Tarnel configuration sheet</source>
+        <translation>Konfiguračný list Tarnel</translation>
+    </message>
+    <message>
+        <source>Unable to print the configuration sheet</source>
+        <translation>Konfiguračný list sa nedá vytlačiť</translation>
+    </message>
+    <message>
+        <source>%1: a spreadsheet may have taken numbers for values and dropped their leading + or zeros:</source>
+        <translation>%1: tabuľka mohla prevziať čísla ako hodnoty a vynechať ich úvodné + alebo nuly:</translation>
+    </message>
+    <message>
+        <source>Import the lists as they are?</source>
+        <translation>Importovať zoznamy tak, ako sú?</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::MessageBoxes</name>
+    <message>
+        <source>Send anyway</source>
+        <translation>Napriek tomu odoslať</translation>
+    </message>
+    <message>
+        <source>Read again</source>
+        <translation>Načítať znova</translation>
+    </message>
+    <message>
+        <source>Save trace...</source>
+        <translation>Uložiť záznam...</translation>
+    </message>
+    <message>
+        <source>Take the dialer's values</source>
+        <translation>Prevziať hodnoty komunikátora</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::PortCombo</name>
+    <message>
+        <source>USB serial (%1)</source>
+        <translation>USB sériový (%1)</translation>
+    </message>
+    <message>
+        <source>USB serial</source>
+        <translation>USB sériový</translation>
+    </message>
+    <message>
+        <source>Bluetooth serial</source>
+        <translation>Bluetooth sériový</translation>
+    </message>
+    <message>
+        <source>built-in serial port</source>
+        <translation>vstavaný sériový port</translation>
+    </message>
+    <message>
+        <source>Demo dialer (simulated)</source>
+        <translation>Ukážkový komunikátor (simulovaný)</translation>
+    </message>
+    <message>
+        <source>Other...</source>
+        <translation>Iný...</translation>
+    </message>
+    <message>
+        <source>Other port</source>
+        <translation>Iný port</translation>
+    </message>
+    <message>
+        <source>Device path (for example /dev/ttyUSB0):</source>
+        <translation>Cesta k zariadeniu (napríklad /dev/ttyUSB0):</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::TransferFlow</name>
+    <message>
+        <source>Nothing was sent.</source>
+        <translation>Nič sa neodoslalo.</translation>
+    </message>
+    <message>
+        <source>No backup was kept: %1</source>
+        <translation>Záloha sa neuložila: %1</translation>
+    </message>
+    <message>
+        <source>Save trace</source>
+        <translation>Uložiť záznam</translation>
+    </message>
+    <message>
+        <source>Trace files (*.trace)</source>
+        <translation>Záznamy prenosu (*.trace)</translation>
+    </message>
+    <message>
+        <source>All files (*.*)</source>
+        <translation>Všetky súbory (*.*)</translation>
+    </message>
+    <message>
+        <source>The dialer was written; what it holds was not checked.</source>
+        <translation>Komunikátor bol zapísaný; jeho obsah sa neskontroloval.</translation>
+    </message>
+    <message>
+        <source>The dialer holds exactly this configuration.</source>
+        <translation>Komunikátor obsahuje presne túto konfiguráciu.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The dialer does not hold exactly this configuration. %n setting(s) differ:</source>
+        <translation>
+            <numerusform>Komunikátor neobsahuje presne túto konfiguráciu. Líši sa %n nastavenie:</numerusform>
+            <numerusform>Komunikátor neobsahuje presne túto konfiguráciu. Líšia sa %n nastavenia:</numerusform>
+            <numerusform>Komunikátor neobsahuje presne túto konfiguráciu. Líši sa %n nastavení:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The form was left as it was before the read.</source>
+        <translation>Formulár zostal taký, aký bol pred načítaním.</translation>
     </message>
 </context>
 </TS>

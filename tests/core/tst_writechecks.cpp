@@ -14,6 +14,8 @@ private slots:
     void checks_data();
     void checks();
     void errorsAreWhatTheBuildRefuses();
+    void whatIsWrongForTheWindow_data();
+    void whatIsWrongForTheWindow();
 };
 
 namespace {
@@ -67,6 +69,17 @@ void TestWriteChecks::checks_data() {
         << QStringList{
                "error: 1st input, SMS text when activated (memoSMSV1) holds a text of 128 characters; the "
                "dialer holds at most 127."};
+    QTest::newRow("an empty spin field")
+        << QStringList{"spinINTERVAL="}
+        << QStringList{"error: Status SMS interval in days (spinINTERVAL): '' is not a valid integer value"};
+    QTest::newRow("a word in a spin field")
+        << QStringList{"SpinCASRELE2=lots"}
+        << QStringList{
+               "error: 2nd output, set time in seconds (SpinCASRELE2): 'lots' is not a valid integer value"};
+    QTest::newRow("an empty hour")
+        << QStringList{"spinCas="}
+        << QStringList{"error: Status SMS hour (spinCas): '' is not a valid integer value"};
+    QTest::newRow("a word in the hour goes in as it stands") << QStringList{"spinCas=x"} << QStringList();
     QTest::newRow("in inventory order")
         << QStringList{"editPOV1_1=9", "memoSMSV2=X", "editPOV1_2=9"}
         << QStringList{"warning: " + name("memoSMSV2") +
@@ -102,6 +115,40 @@ void TestWriteChecks::errorsAreWhatTheBuildRefuses() {
     const auto checks = checkBeforeWrite(settings);
     QCOMPARE(checks.size(), std::size_t(1));
     QCOMPARE(checkLine(checks[0]), "error: " + *refusal);
+}
+
+void TestWriteChecks::whatIsWrongForTheWindow_data() {
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("other"); // the earlier entry of a number given twice
+    QTest::addColumn<int>("byte");      // a character the typing would not let through
+    using K = WriteCheck::Kind;
+    QTest::newRow("too long") << "editTCV2_1=123456789012345" << int(K::TooLong) << QString() << 0;
+    QTest::newRow("not a number") << "spinKREDIT=" << int(K::NotANumber) << QString() << 0;
+    QTest::newRow("twice") << "editPZS2_2=7" << int(K::SameNumber) << "editPZS2_1" << 0;
+    QTest::newRow("no recipients") << "memoSMSNV1=x" << int(K::NoRecipients) << QString() << 0;
+    QTest::newRow("a foreign character")
+        << "editPZS2_1=1\\xC4" << int(K::ForeignCharacter) << QString() << 0xC4;
+}
+
+void TestWriteChecks::whatIsWrongForTheWindow() {
+    QFETCH(QString, set);
+    QFETCH(int, kind);
+    QFETCH(QString, other);
+    QFETCH(int, byte);
+    Settings settings;
+    settings.setText("editPZS2_1", "7");
+    QByteArray bytes = set.toLatin1();
+    bytes.replace("\\xC4", "\xC4");
+    const qsizetype eq = bytes.indexOf('=');
+    const std::string name = bytes.left(eq).toStdString();
+    settings.setText(name, bytes.mid(eq + 1).toStdString());
+    const auto checks = checkBeforeWrite(settings);
+    QCOMPARE(checks.size(), std::size_t(1));
+    QCOMPARE(checks[0].index, Settings::require(name));
+    QCOMPARE(int(checks[0].kind), kind);
+    QCOMPARE(checks[0].other, other.isEmpty() ? -1 : Settings::require(other.toStdString()));
+    QCOMPARE(int(checks[0].byte), byte);
 }
 
 QTEST_GUILESS_MAIN(TestWriteChecks)

@@ -174,8 +174,15 @@ void TestAccess::tabOrderFollowsTheGroups_data() {
         << lastTabStop(Place::OutputTexts1) << "PageControl3" << false;
     QTest::newRow("numbers strip into its page") << "PageControl3"
                                                  << "editPOV1_1" << false;
-    QTest::newRow("port list to the buttons") << "comboPort"
-                                              << "btnVycistit" << false;
+    // The command row left to right, then round to the first tab strip with no stop between.
+    const char* row[] = {"comboPort",  "btnMore",    "btnOpenBackup", "btnVycistit", "btnUlozit",
+                         "btnOtvorit", "btnNacitat", "btnOdoslat",    "chkVerify",   "PageControl1"};
+    for (std::size_t i = 0; i + 1 < std::size(row); ++i) {
+        QTest::addRow("%s to %s", row[i], row[i + 1]) << row[i] << row[i + 1] << false;
+        QTest::addRow("%s back to %s", row[i + 1], row[i]) << row[i + 1] << row[i] << true;
+    }
+    QTest::newRow("numbers page to the port list") << "editPOV1_1"
+                                                   << "comboPort" << false;
 }
 
 void TestAccess::tabOrderFollowsTheGroups() {

@@ -157,11 +157,13 @@ private slots:
     void typingAndPasteLimits();
 
     void textEditingKeys();
+    void textCtrlTabMovesOn_data();
     void textCtrlTabMovesOn();
 
     void spinFieldValueForScreenReader_data();
     void spinFieldValueForScreenReader();
     void spinFieldScreenReaderSetsValue();
+    void spinFieldScreenReaderEditsText();
 
     void spinFieldHintFitsItsText_data();
     void spinFieldHintFitsItsText();
@@ -585,29 +587,46 @@ void TestFieldEditing::textEditingKeys() {
     ctrlKey(memo, Qt::Key_A);
     QTest::keyClicks(memo, QStringLiteral("Z"));
     ctrlKey(memo, Qt::Key_B);
-    ctrlKey(memo, Qt::Key_Q);
+    ctrlKey(memo, Qt::Key_G);
     QCOMPARE(win.model("memoSMSZAP1"), QStringLiteral("Z"));
     ctrlKey(memo, Qt::Key_A);
     QTest::keyClick(memo, Qt::Key_Delete);
     QCOMPARE(win.model("memoSMSZAP1"), QString());
 }
 
+// Tab and Shift+Tab move on and back; Ctrl+Tab and Ctrl+Shift+Tab switch the page around the text,
+// as from a number entry; no tab goes into the text.
+void TestFieldEditing::textCtrlTabMovesOn_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("pages");
+    QTest::newRow("an input's text") << "memoSMSV1"
+                                     << "PageControl1";
+    QTest::newRow("an output's text") << "memoSMSVYP2"
+                                      << "PageControl2";
+    QTest::newRow("a number entry") << "editTCV1_1"
+                                    << "PageControl1";
+}
+
 void TestFieldEditing::textCtrlTabMovesOn() {
-    for (const char* name : {"memoSMSV1", "memoSMSVYP2"}) {
-        Window win(name);
-        QWidget* memo = win.field(name);
-        QTest::keyClick(memo, Qt::Key_Tab);
-        QWidget* afterTab = QApplication::focusWidget();
-        QVERIFY(afterTab && afterTab != memo);
-        QTest::keyClick(afterTab, Qt::Key_Tab, Qt::ShiftModifier);
-        QCOMPARE(QApplication::focusWidget(), memo);
-        QTest::keyClick(memo, Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(QApplication::focusWidget(), afterTab);
-        QTest::keyClick(afterTab, Qt::Key_Tab, Qt::ShiftModifier);
-        QTest::keyClick(memo, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(QApplication::focusWidget() != memo);
-        QCOMPARE(win.model(name), QString()); // no tab went into the text
-    }
+    QFETCH(QString, name);
+    QFETCH(QString, pages);
+    Window win(qPrintable(name));
+    QWidget* field = win.field(name.toStdString());
+    auto* control = win.w.findChild<PageControl*>(pages);
+    QVERIFY(control);
+    const int front = control->currentIndex();
+    QTest::keyClick(field, Qt::Key_Tab);
+    QWidget* afterTab = QApplication::focusWidget();
+    QVERIFY(afterTab && afterTab != field);
+    QTest::keyClick(afterTab, Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(control->currentIndex(), (front + 1) % control->count());
+    QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->isVisible());
+    win.focus(name.toStdString());
+    QTest::keyClick(field, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(control->currentIndex(), (front + control->count() - 1) % control->count());
+    QCOMPARE(win.model(name.toStdString()), QString()); // no tab went into the text
 }
 
 // ---- screen reader ----
@@ -653,6 +672,22 @@ void TestFieldEditing::spinFieldValueForScreenReader() {
     QCOMPARE(v->minimumStepSize().toInt(), 1);
     QCOMPARE(spin->text(QAccessible::Value), text);
     QCOMPARE(spin->text(QAccessible::Name), w.settingWidget(name.toStdString())->accessibleName());
+    // Its text as a plain spin box gives it, for a screen reader to read as the user types.
+    QAccessibleTextInterface* t = spin->textInterface();
+    QVERIFY(t);
+    QCOMPARE(t->characterCount(), int(text.size()));
+    QCOMPARE(t->text(0, t->characterCount()), text);
+    QVERIFY(spin->editableTextInterface());
+}
+
+// Text put in over the editable-text interface passes the typing filter as typed text does.
+void TestFieldEditing::spinFieldScreenReaderEditsText() {
+    Window win("spinCas");
+    QAccessibleInterface* spin = QAccessible::queryAccessibleInterface(win.field("spinCas"));
+    QAccessibleEditableTextInterface* e = spin->editableTextInterface();
+    QVERIFY(e);
+    e->replaceText(0, spin->textInterface()->characterCount(), QStringLiteral("12"));
+    QCOMPARE(win.model("spinCas"), QStringLiteral("12"));
 }
 
 void TestFieldEditing::spinFieldScreenReaderSetsValue() {

@@ -11,6 +11,7 @@
 #include "files/SaveFile.h"
 #include "sim/DemoPort.h"
 #include "support/AnsweringDialogs.h"
+#include "support/ModalKeys.h"
 #include "support/ProgrammerWindow.h"
 
 #include <QApplication>
@@ -81,6 +82,8 @@ private slots:
     void spreadsheetWarningsBeforeImport();
     void compareLeavesTheFormAlone();
     void takeTheDialersValues();
+    void enterOrEscapeInCompareTakesNothing_data();
+    void enterOrEscapeInCompareTakesNothing();
     void printToPdf();
 };
 
@@ -91,13 +94,14 @@ void TestInstallerTools::menuHoldsTheTools() {
     QStringList texts;
     for (QAction* a : more->menu()->actions())
         if (!a->isSeparator())
-            texts << a->text();
+            texts << a->text().section(QLatin1Char('\t'), 0, 0); // without the shortcut
     QCOMPARE(texts,
              (QStringList{"&Export lists...", "&Import lists...", "&Compare with dialer...", "&Print..."}));
-    // In the command row, clear of the port list and the five buttons.
-    QVERIFY(qAbs(more->geometry().center().y() - p.window.btnVycistit->geometry().center().y()) <= 2);
-    QVERIFY(!more->geometry().intersects(p.window.btnVycistit->geometry()));
-    QVERIFY(!more->geometry().intersects(p.window.comboPort->geometry()));
+    // In the command row beside the port list, clear of it and of the five buttons.
+    const auto inWindow = [&p](QWidget* c) { return QRect(c->mapTo(&p.window, QPoint(0, 0)), c->size()); };
+    QVERIFY(qAbs(inWindow(more).center().y() - inWindow(p.window.comboPort).center().y()) <= 2);
+    QVERIFY(inWindow(more).left() > inWindow(p.window.comboPort).right());
+    QVERIFY(!inWindow(more).intersects(inWindow(p.window.btnVycistit)));
 }
 
 void TestInstallerTools::pasteSeveralNumbers_data() {
@@ -168,8 +172,8 @@ void TestInstallerTools::badImportChangesNothing() {
     p.tools().importLists();
     QCOMPARE(s.text("editPOV1_1"), std::string("1"));
     QCOMPARE(messages.texts.size(), 1);
-    QVERIFY2(messages.texts[0].contains("1 bad rows; nothing was changed") &&
-                 messages.texts[0].contains("line 3: number 'x'"),
+    QVERIFY2(messages.texts[0].contains("1 bad row; nothing was changed") &&
+                 messages.texts[0].contains("line 3, column 13: number 'x'"),
              qPrintable(messages.texts[0]));
 }
 
@@ -194,7 +198,7 @@ void TestInstallerTools::spreadsheetWarningsBeforeImport() {
     messages.files.names.push_back(csv);
     messages.answers = {answer};
     p.tools().importLists();
-    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QCOMPARE(messages.messageTexts().size(), 1); // then, after OK, the unsaved-changes question
     const Message& box = messages.shown[0];
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.buttons, (std::vector<Answer>{Answer::Ok, Answer::Cancel}));
@@ -259,6 +263,32 @@ void TestInstallerTools::takeTheDialersValues() {
     QCOMPARE(s.text("memoSMSZAP1"), std::string("ON"));
     QVERIFY(s.isChecked("rbVST1_2") && !s.isChecked("rbVST1_1"));
     QCOMPARE(s.text("MemoDTMFZAP1"), std::string("77"));
+}
+
+void TestInstallerTools::enterOrEscapeInCompareTakesNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+// The real compare box, no double: Enter and Escape close it and take nothing.
+void TestInstallerTools::enterOrEscapeInCompareTakesNothing() {
+    QFETCH(int, key);
+    Programmer p;
+    Settings& s = p.window.settings();
+    s.setText("spinCas", "7");
+    {
+        AnsweringBoxes quiet; // no question before the send
+        quiet.otherwise = &AnsweringBoxes::goOn;
+        p.window.btnOdoslatClick();
+    }
+    QCOMPARE(p.window.fOdoslat->outcome(), std::optional(TransferOutcome::Completed));
+    s.setText("spinCas", "9");
+    QString title;
+    std::unique_ptr<QTimer> press(pressInNextModal(Qt::Key(key), &title, {"fOdoslat", "fNacitat"}));
+    p.tools().compareWithDialer();
+    QCOMPARE(title, QStringLiteral("Compare with dialer"));
+    QCOMPARE(s.text("spinCas"), std::string("9"));
 }
 
 void TestInstallerTools::printToPdf() {

@@ -9,6 +9,7 @@
 #include "form/SettingsInventory.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -170,25 +171,28 @@ void TestLayout::everyPageFits() {
         QVERIFY2(b->width() >= b->sizeHint().width(), qPrintable(b->objectName()));
         QVERIFY2(b->height() >= b->sizeHint().height(), qPrintable(b->objectName()));
     }
+    // The four groups side by side in the form, none over another; the port list and the buttons
+    // in the command row under the form's scroll area (which the window may show a part of), in
+    // the window, none over another.
     QWidget* content = w.findChild<QWidget*>(QStringLiteral("content"));
     QVERIFY(content);
-    const QList<QWidget*> frame = {static_cast<QWidget*>(w.GroupBox1),
-                                   w.GroupBox4,
-                                   w.GroupBox5,
-                                   w.GroupBox6,
-                                   w.comboPort,
-                                   w.btnVycistit,
-                                   w.btnUlozit,
-                                   w.btnOtvorit,
-                                   w.btnNacitat,
-                                   w.btnOdoslat};
-    for (QWidget* a : frame) {
-        QVERIFY2(content->rect().contains(rectIn(a, content)), qPrintable(a->objectName()));
-        for (QWidget* b : frame)
-            if (a != b)
-                QVERIFY2(!rectIn(a, content).intersects(rectIn(b, content)),
-                         qPrintable(a->objectName() + QStringLiteral(" overlaps ") + b->objectName()));
-    }
+    const QList<QWidget*> groups = {w.GroupBox1, w.GroupBox4, w.GroupBox5, w.GroupBox6};
+    const QList<QWidget*> row = {w.comboPort,  w.btnOpenBackup, w.btnVycistit, w.btnUlozit,
+                                 w.btnOtvorit, w.btnNacitat,    w.btnOdoslat,  w.chkVerify};
+    auto apart = [](const QList<QWidget*>& widgets, QWidget* in) {
+        for (QWidget* a : widgets) {
+            QVERIFY2(in->rect().contains(rectIn(a, in)), qPrintable(a->objectName()));
+            for (QWidget* b : widgets)
+                if (a != b)
+                    QVERIFY2(!rectIn(a, in).intersects(rectIn(b, in)),
+                             qPrintable(a->objectName() + QStringLiteral(" overlaps ") + b->objectName()));
+        }
+    };
+    apart(groups, content);
+    apart(row, &w);
+    QWidget* scroll = w.findChild<QWidget*>(QStringLiteral("scrollArea"));
+    for (QWidget* c : row)
+        QVERIFY2(!rectIn(c, &w).intersects(rectIn(scroll, &w)), qPrintable(c->objectName()));
 
     // Every page in front in turn: the status group is a page of its own.
     std::vector<std::pair<PageControl*, int>> pages = {{nullptr, 0}};
@@ -254,6 +258,9 @@ void TestLayout::largerWindowLeavesArrangement() {
     TfHlavny w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resize(w.sizeHint()); // from the size it needs (the test screen is smaller)
+    QTest::qWait(10);
+    QCoreApplication::sendPostedEvents();
     const QList<QWidget*> watched = {static_cast<QWidget*>(w.GroupBox1),
                                      w.GroupBox4,
                                      w.GroupBox5,

@@ -9,6 +9,7 @@
 #include "link/PortList.h"
 #include "support/AnsweringDialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -665,7 +666,9 @@ void TestMainWindow::radioPairs() {
     TfHlavny w;
     auto* open = static_cast<QRadioButton*>(w.settingWidget("rbVST1_1"));
     auto* close = static_cast<QRadioButton*>(w.settingWidget("rbVST1_2"));
-    QVERIFY(!open->autoExclusive());
+    // Radio buttons to screen readers too.
+    for (QRadioButton* b : {open, close})
+        QCOMPARE(QAccessible::queryAccessibleInterface(b)->role(), QAccessible::RadioButton);
     QTest::mouseClick(close, Qt::LeftButton);
     QVERIFY(close->isChecked());
     QVERIFY(!open->isChecked());

@@ -279,7 +279,9 @@ void TestPortCombo::wideEnoughForItsEntries() {
         combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
     QVERIFY2(field.width() >= combo->fontMetrics().horizontalAdvance(DemoPortName),
              qPrintable(QString::number(field.width())));
-    QVERIFY(combo->geometry().right() < w.btnVycistit->geometry().left());
+    const auto inWindow = [&w](QWidget* c) { return QRect(c->mapTo(&w, QPoint(0, 0)), c->size()); };
+    QVERIFY(!inWindow(combo).intersects(inWindow(w.btnVycistit)));
+    QVERIFY(!inWindow(combo).intersects(inWindow(w.btnOpenBackup)));
     combo->showPopup();
     for (int i = 0; i < combo->count(); ++i)
         QVERIFY2(combo->view()->width() > combo->fontMetrics().horizontalAdvance(combo->itemText(i)),

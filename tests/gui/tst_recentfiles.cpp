@@ -40,6 +40,8 @@ private slots:
     void menuOffersThemMissingGreyed();
     void menuEntryAsksThenOpens();
     void rightClickShowsTheMenu();
+    void menuKeyShowsTheMenu_data();
+    void menuKeyShowsTheMenu();
 
 private:
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -190,6 +192,30 @@ void TestRecentFiles::rightClickShowsTheMenu() {
     QTest::mouseClick(w.btnOtvorit, Qt::LeftButton);
     QVERIFY(!menu->isVisible());
     QCOMPARE(w.currentFile(), path("y.tnl"));
+}
+
+void TestRecentFiles::menuKeyShowsTheMenu_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Menu key") << int(Qt::Key_Menu) << int(Qt::NoModifier);
+    QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+}
+
+void TestRecentFiles::menuKeyShowsTheMenu() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    RecentFiles::add(path("x.tnl"));
+    TfHlavny w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.btnOtvorit->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.btnOtvorit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    auto* menu = w.findChild<QMenu*>(QStringLiteral("recentFilesMenu"));
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    QCOMPARE(menu->actions().size(), 1);
+    menu->hide();
 }
 
 QTEST_MAIN(TestRecentFiles)

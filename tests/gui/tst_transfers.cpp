@@ -119,7 +119,7 @@ void TestTransfers::sendThenReadGivesBackTheForm() {
 
     p.press(p.window.btnOdoslat);
     // A random form may draw the checks' warnings, which the test answers with Send anyway.
-    QCOMPARE(messages.messageTexts().filter(QRegularExpression("^(?!warning: )")), QStringList());
+    QCOMPARE(messages.messageTexts().filter(QRegularExpression("^(?!Warning: )")), QStringList());
     QCOMPARE(p.window.fOdoslat->outcome(), std::optional(TransferOutcome::Completed));
     QVERIFY(p.window.fOdoslat->isHidden());
     QCOMPARE(p.window.fOdoslat->Gauge1->value(), 251);
@@ -127,7 +127,7 @@ void TestTransfers::sendThenReadGivesBackTheForm() {
 
     p.window.btnVycistitClick();
     p.press(p.window.btnNacitat);
-    QCOMPARE(messages.messageTexts().filter(QRegularExpression("^(?!warning: )")), QStringList());
+    QCOMPARE(messages.messageTexts().filter(QRegularExpression("^(?!Warning: )")), QStringList());
     QCOMPARE(p.window.fNacitat->outcome(), std::optional(TransferOutcome::Completed));
     QCOMPARE(p.window.fNacitat->Gauge1->value(), 257);
     QVERIFY(!p.window.VaComm.isOpen());
@@ -147,12 +147,16 @@ void TestTransfers::startRefused_data() {
     QTest::newRow("read, no such device") << false << "ttyNOSUCH9"
                                           << ""
                                           << "Specified device not found (ttyNOSUCH9)." << false;
-    QTest::newRow("send, spin field holding a word")
-        << true << QString(DemoPortName) << "lots"
-        << "Low-credit warning threshold (spinKREDIT): 'lots' is not a valid integer value" << true;
+    // A spin field with no number stops Send at the checks, naming the field; the port stays closed.
+    QTest::newRow("send, spin field holding a word") << true << QString(DemoPortName) << "lots"
+                                                     << "Error: Low-credit warning threshold: \"lots\" is "
+                                                        "not a whole number from 0 to 9.\n\nNothing was sent."
+                                                     << false;
     QTest::newRow("send, emptied spin field")
         << true << QString(DemoPortName) << ""
-        << "Low-credit warning threshold (spinKREDIT): '' is not a valid integer value" << true;
+        << "Error: Low-credit warning threshold: empty; the dialer needs a whole number from 0 to 9.\n\n"
+           "Nothing was sent."
+        << false;
 }
 
 void TestTransfers::startRefused() {
@@ -175,7 +179,7 @@ void TestTransfers::startRefused() {
     QCOMPARE(messages.shown.front().caption, applicationTitle());
     ProgressDialog* dialog = send ? static_cast<ProgressDialog*>(p.window.fOdoslat) : p.window.fNacitat;
     QVERIFY2(!dialog->outcome(), "no dialog was shown");
-    QCOMPARE(p.window.VaComm.isOpen(), portOpenAfter); // a failed build leaves the port open
+    QCOMPARE(p.window.VaComm.isOpen(), portOpenAfter);
     QCOMPARE(storedSettingsDifference(Settings{}, p.window.settings()), before);
 }
 
@@ -219,7 +223,7 @@ void TestTransfers::cancelWhilePolling() {
     QVERIFY(cancelVisibleWhilePolling);
     QCOMPARE(dialog->Label1->text(), QStringLiteral("Waiting for answer..."));
     QCOMPARE(dialog->outcome(), std::optional(TransferOutcome::Cancelled));
-    QCOMPARE(messages.messageTexts().filter(QRegularExpression("^(?!warning: )")), QStringList());
+    QCOMPARE(messages.messageTexts().filter(QRegularExpression("^(?!Warning: )")), QStringList());
     QVERIFY(!p.window.VaComm.isOpen());
     QVERIFY(!dialog->timerStart->isActive());
     QVERIFY(polls.size() >= 2);

@@ -285,8 +285,14 @@ void TestUnsaved::replaceOrLeaveTheForm() {
         QCOMPARE(p.title(), QStringLiteral("[*]other.tnl - Programmer for Tarnel"));
         QVERIFY(!w.isWindowModified());
     }
-    if (button == Answer::Save && (command == "close" || command == "clear"))
+    if (button == Answer::Save && command == "close")
         QCOMPARE(w.currentFile(), savedTo);
+    if (goesOn && (command == "clear" || command == "read")) {
+        // A new form, or the dialer's: from no file, so no later Save can land on site.tnl unasked.
+        QCOMPARE(w.currentFile(), QString());
+        QCOMPARE(p.title(), QStringLiteral("[*]Untitled - Programmer for Tarnel"));
+        QCOMPARE(w.isWindowModified(), command == "read");
+    }
     if (!goesOn) {
         p.title();
         QVERIFY(w.isWindowModified()); // still differs from its file
@@ -343,7 +349,8 @@ void TestUnsaved::clearAsksOnlyWhenSomethingIsLost() {
     w.btnVycistitClick();
     QCOMPARE(m_questions.size(), asks ? 1 : 0);
     QCOMPARE(w.settings().text("editTCV1_1"), std::string());
-    QCOMPARE(w.currentFile(), fromFile ? path("site.tnl") : QString());
+    QCOMPARE(w.currentFile(), QString()); // a new form
+    QVERIFY(!w.isFormModified());
 }
 
 void TestUnsaved::dropOfOtherFilesIgnored() {

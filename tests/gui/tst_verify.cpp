@@ -13,6 +13,7 @@
 #include "link/PortList.h"
 #include "sim/DemoPort.h"
 #include "support/AnsweringDialogs.h"
+#include "support/ModalKeys.h"
 #include "support/ProgrammerWindow.h"
 
 #include <QCheckBox>
@@ -89,6 +90,8 @@ private slots:
     void openBackup();
     void checksBeforeSend_data();
     void checksBeforeSend();
+    void enterOrEscapeAtTheWarningSendsNothing_data();
+    void enterOrEscapeAtTheWarningSendsNothing();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -147,7 +150,7 @@ void TestVerify::weakCellIsListed() {
     QCOMPARE(boxes.shown.size(), std::size_t(1));
     QCOMPARE(boxes.shown[0].icon, QMessageBox::Warning);
     QCOMPARE(boxes.shown[0].text,
-             "The dialer does not hold exactly this configuration. These settings differ:\n\n" +
+             "The dialer does not hold exactly this configuration. 1 setting differs:\n\n" +
                  label("editTCV1_1") + ": form \"+421900111222\", dialer \"+42190011122\"");
     QCOMPARE(p.window.settings().text("editTCV1_1"), std::string("+421900111222"));
 }
@@ -195,7 +198,7 @@ void TestVerify::failedReadLeavesTheFormAndOffersReadAgain() {
         cleanForm(writer.window.settings());
         writer.press(writer.window.btnOdoslat);
     }
-    faults("extra-bytes=100"); // frame 100 of the first read comes garbled, once
+    faults("repeat-frame=100"); // frame 100 of the first read comes twice, once
     Boxes boxes;
     Programmer p;
     p.window.settings().setText("editPZS1_1", "777");
@@ -208,8 +211,12 @@ void TestVerify::failedReadLeavesTheFormAndOffersReadAgain() {
     p.press(p.window.btnNacitat);
     QCOMPARE(boxes.shown.size(), std::size_t(2));
     boxes.shown.erase(boxes.shown.begin());
-    QCOMPARE(boxes.shown[0].text, QString("The dialer sent frame 100 of 256 with more than 18 bytes.\n\n"
-                                          "The form was left as it was before the read."));
+    // Where it stopped: at the frame sent twice (both copies in one answer), or at the one after it.
+    static const QRegularExpression where("^The read stopped at frame (100 of 256 \\(99 taken, the next "
+                                          "expected from address 0x0630\\)|101 of 256 "
+                                          "\\(100 taken, the next expected from address 0x0640\\)): ");
+    QVERIFY2(where.match(boxes.shown[0].text).hasMatch(), qPrintable(boxes.shown[0].text));
+    QVERIFY(boxes.shown[0].text.endsWith("\n\nThe form was left as it was before the read."));
     QCOMPARE(boxes.shown[0].buttons, (std::vector<Answer>{Answer::ReadAgain, Answer::SaveTrace, Answer::Ok}));
     QVERIFY(unchangedAtTheBox);
     // Read again completed: the form is the dialer's now.
@@ -228,8 +235,11 @@ void TestVerify::saveTraceAfterAFailedSend() {
     Programmer p;
     cleanForm(p.window.settings());
     p.press(p.window.btnOdoslat);
-    QCOMPARE(boxes.texts(), QStringList{"The dialer answered block 1 of 251 wrongly 21 times in a row."});
+    // After Save trace... the box is there again, until it is closed.
+    const QString failure = "The dialer answered block 1 of 251 wrongly 21 times in a row.";
+    QCOMPARE(boxes.texts(), (QStringList{failure, failure}));
     QCOMPARE(boxes.shown[0].buttons, (std::vector<Answer>{Answer::SaveTrace, Answer::Ok}));
+    QCOMPARE(files.requests[0].suffix, QStringLiteral("trace"));
     QCOMPARE(files.requests.size(), std::size_t(1));
     QVERIFY(files.requests[0].save);
     QCOMPARE(files.requests[0].folder, Backups::folder());
@@ -251,6 +261,7 @@ void TestVerify::openBackup() {
     p.press(p.window.btnOdoslat);
     const QStringList kept = QDir(Backups::folder()).entryList({"*.tnl"});
     QCOMPARE(kept.size(), 1);
+    boxes.answers = {Answer::Discard}; // "Save changes to Untitled?"
     p.window.btnVycistitClick();
     AnsweringFileDialogs files;
     files.names = {QDir(Backups::folder()).filePath(kept[0])};
@@ -267,16 +278,17 @@ void TestVerify::checksBeforeSend_data() {
     QTest::addColumn<int>("answer"); // to the warning box
     QTest::addColumn<bool>("sent");
     QTest::addColumn<QString>("box");
-    const QString dup = "warning: " + label("editPOV1_2") + ": the same number as " + label("editPOV1_1");
+    const QString dup =
+        "Warning: " + label("editPOV1_2") + ": the same number as " + label("editPOV1_1") + ".";
     QTest::newRow("warning, Cancel") << "editPOV1_2"
                                      << "0900123" << int(Answer::Cancel) << false << dup;
     QTest::newRow("warning, Send anyway") << "editPOV1_2"
                                           << "0900123" << int(Answer::SendAnyway) << true << dup;
     QTest::newRow("error") << "editPOV1_2"
                            << "123456789012345" << int(Answer::Ok) << false
-                           << "error: 1st output, ringing number 2 (editPOV1_2) holds a number of 15 "
-                              "characters; the dialer holds at most 14.\n\n"
-                              "Nothing was sent.";
+                           << "Error: " + label("editPOV1_2") +
+                                  ": a number of 15 characters; the dialer holds at most 14.\n\n" +
+                                  "Nothing was sent.";
 }
 
 void TestVerify::checksBeforeSend() {
@@ -303,6 +315,28 @@ void TestVerify::checksBeforeSend() {
         QVERIFY(field->isVisible()); // its tab brought forward
         QCOMPARE(QApplication::focusWidget(), field);
     }
+}
+
+void TestVerify::enterOrEscapeAtTheWarningSendsNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+// The real box, no double: Enter and Escape take Cancel, not "Send anyway".
+void TestVerify::enterOrEscapeAtTheWarningSendsNothing() {
+    QFETCH(int, key);
+    Programmer p;
+    p.window.chkVerify->setChecked(false);
+    cleanForm(p.window.settings());
+    p.window.settings().setText("editPOV1_2", "0900123"); // the same number twice: a warning
+    const int handshakes = DemoPort::sharedDialer().handshakesSent();
+    QString title;
+    std::unique_ptr<QTimer> press(pressInNextModal(Qt::Key(key), &title, {"fOdoslat", "fNacitat"}));
+    p.press(p.window.btnOdoslat);
+    QCOMPARE(title, QStringLiteral("Programmer for Tarnel"));
+    QCOMPARE(DemoPort::sharedDialer().handshakesSent(), handshakes);
+    QCOMPARE(p.window.fOdoslat->outcome(), std::nullopt);
 }
 
 QTEST_MAIN(TestVerify)
