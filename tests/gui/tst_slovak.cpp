@@ -11,10 +11,10 @@
 #include "app/MessageBoxes.h"
 #include "app/NumberEdit.h"
 #include "app/PageControl.h"
+#include "app/RecentFiles.h"
 #include "app/TfHlavny.h"
 #include "app/TfNacitat.h"
 #include "app/TfOdoslat.h"
-#include "files/RecentFiles.h"
 #include "files/SaveFile.h"
 #include "link/PortStore.h"
 #include "sim/DemoPort.h"
@@ -164,7 +164,6 @@ private:
 void TestSlovak::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     PortStore::setFileForTesting(path("prefs.ini"));
-    RecentFiles::setFileForTesting(path("prefs.ini"));
     qputenv("TARNEL_BACKUP_DIR", path("backups").toUtf8());
     DemoPort::sharedDialer().setOptions(SimOptions{0, {}});
     DemoPort::sharedDialer().setMemory({});
@@ -174,7 +173,6 @@ void TestSlovak::cleanup() {
     removeTranslators();
     DemoPort::sharedDialer().setOptions(SimOptions{0, {}});
     PortStore::setFileForTesting({});
-    RecentFiles::setFileForTesting({});
     m_dir.reset();
 }
 

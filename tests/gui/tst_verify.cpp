@@ -8,6 +8,7 @@
 #include "app/TransferFlow.h"
 #include "files/Backups.h"
 #include "files/FileCommands.h"
+#include "files/SaveFile.h"
 #include "form/FormCompare.h"
 #include "image/Verify.h"
 #include "link/PortList.h"
@@ -88,6 +89,7 @@ private slots:
     void failedReadLeavesTheFormAndOffersReadAgain();
     void saveTraceAfterAFailedSend();
     void openBackup();
+    void backupCarriesTheFilesName();
     void checksBeforeSend_data();
     void checksBeforeSend();
     void enterOrEscapeAtTheWarningSendsNothing_data();
@@ -266,6 +268,21 @@ void TestVerify::openBackup() {
     QVERIFY(!files.requests[0].save);
     QCOMPARE(files.requests[0].folder, Backups::folder());
     QCOMPARE(p.window.settings().text("editTCV1_1"), std::string("+421900111222"));
+}
+
+// A form from site.tnl is kept as ..._sent_site.tnl; an unsaved one as ..._sent.tnl (sendVerifies).
+void TestVerify::backupCarriesTheFilesName() {
+    Boxes boxes;
+    Programmer p;
+    p.window.chkVerify->setChecked(false);
+    cleanForm(p.window.settings());
+    AnsweringFileDialogs files;
+    files.names = {m_dir->filePath("site.tnl")};
+    p.window.btnUlozitClick();
+    p.press(p.window.btnOdoslat);
+    const QStringList kept = QDir(Backups::folder()).entryList({"*.tnl"});
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(kept[0].endsWith("_sent_site.tnl"), qPrintable(kept[0]));
 }
 
 void TestVerify::checksBeforeSend_data() {
