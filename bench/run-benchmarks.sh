@@ -15,7 +15,7 @@ build="$root/build-bench"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNEL_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target bench_files bench_inidocument bench_window bench_transfer bench_installer \
-    bench_startup tarnel tarnel-sheet tarnel-programmer >/dev/null
+    bench_noise bench_startup tarnel tarnel-sheet tarnel-programmer >/dev/null
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -54,6 +54,35 @@ echo "== Transfers against the simulated dialer at 9600 baud (bench_transfer, ab
 echo
 echo "== Lists import and the batch station at 9600 baud (bench_installer, about 3 minutes)"
 "$build/bench/bench_installer" "$build/cli/tarnel" 3
+
+# The soak of the noise rules: SOAK (default 100) reads and as many writes against fresh simulated
+# dialers at 9600 baud with stray bytes, four processes at a time. Sums what completed, what failed
+# and what completed wrongly (which must be none), with the time of a transfer.
+soak() {
+    local what=$1 flag=$2 parts=4 total=${SOAK:-100}
+    local each=$(((total + parts - 1) / parts)) pids=() status=0
+    for ((p = 0; p < parts; p++)); do
+        "$build/bench/bench_noise" "$each" 9600 $flag --first $((p * each)) >"$work/soak-$what-$p" &
+        pids+=($!)
+    done
+    for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+    head -n 1 "$work/soak-$what-0" | sed "s/[0-9]* $what/$((each * parts)) $what/"
+    cat "$work/soak-$what-"* | awk -v what="$what" '
+        $2 == what":" && $4 == "completed," { c += $3; f += $5; w += $7; s += $10; d += $14; r += $17 }
+        END {
+            printf "noise: %s: %d completed, %d failed, %d wrong successes; %d stray bytes sent, %d dropped", what, c, f, w, s, d
+            if (what == "writes") printf ", %d blocks sent again for noise", r
+            printf "\n"
+        }'
+    local times
+    times=$(grep -h "^noise: $what: times ms:" "$work/soak-$what-"* | cut -d: -f4 | tr ' ' '\n' | grep . | sort -g)
+    if [[ -n "$times" ]]; then
+        echo "noise: $what: time median $(echo "$times" | stats | cut -d' ' -f1) ms, max $(echo "$times" | tail -n 1) ms"
+    fi
+    grep -h "^noise: failed:" "$work/soak-$what-"* | sort | uniq -c | sed 's/^ */  /' || true
+    return $status
+}
+
 
 # ---- whole commands ----
 
@@ -124,3 +153,8 @@ TARNEL_EXIT_AFTER_SHOW=1 timeout 60 "$programmer" >/dev/null 2>&1 || true # warm
 read -r median minimum <<<"$(startup)"
 row "programmer start-up to the first shown window" "$median" "$minimum" \
     "$(TARNEL_EXIT_AFTER_SHOW=1 peak_mib "$programmer")"
+
+echo
+echo "== Soak: ${SOAK:-100} noisy reads and ${SOAK:-100} noisy writes at 9600 baud (bench_noise, 4 at a time, about 8 minutes)"
+soak reads --read
+soak writes ""

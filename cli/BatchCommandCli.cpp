@@ -10,11 +10,13 @@
 #include "files/UnitsCsv.h"
 #include "form/FormCompare.h"
 #include "image/ImageBuilder.h"
+#include "image/Verify.h"
 #include "link/ReadTransfer.h"
 #include "sim/ComPort.h"
 
 #include <QDateTime>
 #include <QEventLoop>
+#include <QFile>
 #include <QThread>
 #include <QTimer>
 
@@ -32,6 +34,16 @@ namespace tarnel {
 namespace {
 
 std::atomic<bool> stopRequested{false};
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', from)) {
+        lines.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    return lines;
+}
 
 extern "C" void onStopSignal(int) {
     stopRequested.store(true);
@@ -78,37 +90,6 @@ Probe probeDialer(const std::string& name) {
     return answered ? Probe::Answers : Probe::Silent;
 }
 
-// The units still to program, handed out in order to whichever port has a dialer first.
-class UnitQueue {
-public:
-    explicit UnitQueue(const std::vector<BatchUnit>& units) : m_units(units.begin(), units.end()) {}
-    std::optional<BatchUnit> take() {
-        const std::lock_guard lock(m_mutex);
-        if (m_units.empty())
-            return std::nullopt;
-        BatchUnit unit = std::move(m_units.front());
-        m_units.pop_front();
-        return unit;
-    }
-    // A unit whose dialer went before answering goes back to the front.
-    void giveBack(BatchUnit unit) {
-        const std::lock_guard lock(m_mutex);
-        m_units.push_front(std::move(unit));
-    }
-    bool empty() {
-        const std::lock_guard lock(m_mutex);
-        return m_units.empty();
-    }
-    std::size_t left() {
-        const std::lock_guard lock(m_mutex);
-        return m_units.size();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::deque<BatchUnit> m_units;
-};
-
 std::string csvField(const std::string& text) {
     if (text.find_first_of(";\"\r\n") == std::string::npos)
         return text;
@@ -121,35 +102,58 @@ std::string csvField(const std::string& text) {
     return out + "\"";
 }
 
-// The log: its whole text rewritten through SaveFile after every row, so a killed run leaves the
-// rows written so far and never half a row. An existing log is continued.
+// The log: rows appended, each one flushed to the disk before the next unit, so a killed run keeps
+// every row so far; a log that is there is continued, never replaced. One that cannot be read, or is
+// larger than a file this program reads, is refused before anything is programmed.
 class BatchLog {
 public:
-    explicit BatchLog(QString path) : m_path(std::move(path)) {
-        FileRead file = readFileBounded(m_path);
-        m_text = file.status == FileRead::Status::Read ? std::move(file.bytes) : std::string();
-        if (m_text.empty())
-            m_text = "\xEF\xBB\xBFunit;port;start;end;result;details\r\n";
-        else if (m_text.back() != '\n')
-            m_text += "\r\n";
+    explicit BatchLog(QString path) : m_path(std::move(path)) {}
+
+    // Whether the log can be continued: refused when it is there but cannot be read.
+    std::optional<std::string> check() const {
+        if (readFileBounded(m_path).status != FileRead::Status::Unreadable)
+            return std::nullopt;
+        return "the log " + m_path.toLocal8Bit().toStdString() + " is there but cannot be read (or is over " +
+               std::to_string(MaxReadSize / (1024 * 1024)) +
+               " MiB), so it is not continued; name another --log";
     }
+
     std::optional<std::string> start() {
         const std::lock_guard lock(m_mutex);
-        return SaveFile::write(m_path, m_text);
+        const std::string name = m_path.toLocal8Bit().toStdString();
+        const FileRead existing = readFileBounded(m_path);
+        if (existing.status == FileRead::Status::Unreadable)
+            return check();
+        m_file.setFileName(m_path);
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return "Unable to write to " + name;
+        std::string first;
+        if (existing.bytes.empty())
+            first = "\xEF\xBB\xBFunit;port;start;end;result;details\r\n";
+        else if (existing.bytes.back() != '\n')
+            first = "\r\n";
+        return first.empty() ? std::nullopt : write(first);
     }
     std::optional<std::string> append(const std::vector<std::string>& fields) {
         const std::lock_guard lock(m_mutex);
         std::string row;
         for (const std::string& f : fields)
             row += (row.empty() ? "" : ";") + csvField(f);
-        m_text += row + "\r\n";
-        return SaveFile::write(m_path, m_text);
+        return write(row + "\r\n");
     }
 
 private:
+    std::optional<std::string> write(const std::string& bytes) {
+        if (m_file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+                static_cast<qint64>(bytes.size()) ||
+            !m_file.flush() || ::fsync(m_file.handle()) != 0)
+            return "Unable to write to " + m_path.toLocal8Bit().toStdString();
+        return std::nullopt;
+    }
+
     std::mutex m_mutex;
     QString m_path;
-    std::string m_text;
+    QFile m_file;
 };
 
 // One line a port: redrawn in place on a terminal, else each change of what a port does printed once.
@@ -199,7 +203,9 @@ std::pair<std::string, std::string> programUnit(const Settings& wanted, const Cl
     Settings back;
     if (const auto failure = dialer.readInto(back, false))
         return {"failed", "written, but the read-back failed: " + failure->message};
-    const auto differences = compareForms(wanted, back, CompareScope::DialerMemory);
+    // What the write left in the dialer, read as a read of it gives it, against what came back: as
+    // verify judges (a spin field's "07" is the dialer's 7).
+    const auto differences = verifyDifferences(dialer.sent(), back);
     if (differences.empty())
         return {"ok", ""};
     std::string details;
@@ -302,30 +308,54 @@ int runBatch(const CliCommand& command, const CliArgs& args) {
     std::string unitsFile;
     if (const auto failure = cliRead(units, unitsFile))
         return cliFailure(*failure);
+    // The whole file first, then every unit over the template, before the first dialer: a value the
+    // unit's field, the image or the checks before a write refuse stops the run here, not at a unit.
     const UnitsCsv unitList = readUnitsCsv(unitsFile);
-    if (!unitList.problems.empty()) {
-        std::fputs(listsCsvReport(unitList.problems, unitList.problems.size()).c_str(), stderr);
-        return cliFailure(units + ": " + std::to_string(unitList.problems.size()) +
-                          " problems; nothing was programmed");
-    }
-    // Every unit's image is built once before anything is written, so a value the image cannot hold
-    // (a spin field without a number, ...) stops the run before the first dialer, not at each. A
-    // fault the template has and the unit leaves as it is is the template's.
+    std::vector<CsvProblem> problems = unitList.problems;
+    std::vector<CsvProblem> warnings;
+    // A fault the template has and a unit leaves as it is is the template's, said once.
     ConfigImage templateImage;
-    const auto templateFailure = fill(templateForm, templateImage, clockTimeNow());
-    for (const BatchUnit& unit : unitList.units) {
-        Settings form = templateForm;
-        applyUnit(unit, form);
-        ConfigImage image;
-        if (const auto failure = fill(form, image, clockTimeNow())) {
-            if (templateFailure && *failure == *templateFailure)
+    if (const auto templateFailure = fill(templateForm, templateImage, clockTimeNow()))
+        for (const BatchUnit& unit : unitList.units) {
+            Settings form = templateForm;
+            applyUnit(unit, form);
+            ConfigImage image;
+            if (const auto failure = fill(form, image, clockTimeNow());
+                failure && *failure == *templateFailure)
                 return cliFailure("the template " + args.positional()[0] + ": " + *failure +
                                   "; nothing was programmed");
-            return cliFailure("unit '" + unit.name + "' (line " + std::to_string(unit.line) +
-                              "): " + *failure + "; nothing was programmed");
         }
+    for (const BatchUnit& unit : unitList.units) {
+        UnitJudgement judgement = judgeUnit(templateForm, unit);
+        problems.insert(problems.end(), judgement.errors.begin(), judgement.errors.end());
+        warnings.insert(warnings.end(), judgement.warnings.begin(), judgement.warnings.end());
+    }
+    const bool strict = args.isSet("strict");
+    if (strict)
+        problems.insert(problems.end(), warnings.begin(), warnings.end());
+    else
+        for (const std::string& line : splitLines(csvReport(warnings)))
+            std::fprintf(stderr, "tarnel: warning: %s: %s\n", units.c_str(), line.c_str());
+    if (!problems.empty()) {
+        for (const std::string& line : splitLines(csvReport(problems)))
+            std::fprintf(stderr, "tarnel: %s: %s\n", units.c_str(), line.c_str());
+        return cliFailure(units + ": " + std::to_string(problems.size()) + " problem" +
+                          (problems.size() == 1 ? "" : "s") +
+                          (strict && !warnings.empty() ? " (--strict)" : "") + "; nothing was programmed");
     }
     BatchLog log(logName);
+    if (const auto failure = log.check())
+        return cliFailure(*failure);
+    // Every port must be there before anything is programmed: a name mistyped would be waited on
+    // for ever.
+    for (std::string& name : portNames) {
+        name = CliDialer::portPath(name);
+        const std::unique_ptr<SerialPort> port = makePortFor(name);
+        const auto failure = port->open(name);
+        port->close();
+        if (failure)
+            return cliFailure(*failure + "; nothing was programmed");
+    }
     if (const auto failure = log.start())
         return cliFailure(*failure);
 
@@ -365,15 +395,23 @@ const CliCommand batchCommand{
         "compared with what was written (what the dialer's memory holds), and a row is added to LOG.csv:\n"
         "unit;port;start;end;result;details, result ok, differs (details: KEY=WRITTEN/READ ...) or failed\n"
         "(details: the message). Then the port waits until that dialer is unplugged or leaves programming\n"
-        "mode before it takes the next unit. Every port works on its own dialer at the same time. The log\n"
-        "is rewritten whole after each row (an existing log is continued). Ctrl+C stops after the\n"
-        "transfers under way; a second Ctrl+C ends at once. Progress on stderr, one line a port.\n"
+        "mode before it takes the next unit. Every port works on its own dialer at the same time. Each\n"
+        "row is appended to the log and flushed to the disk (an existing log is continued, never\n"
+        "replaced; one that cannot be read is an error). Ctrl+C stops after the transfers under way; a\n"
+        "second Ctrl+C ends at once. Progress on stderr, one line a port.\n\n"
+        "UNITS.csv is UTF-8 (with or without a byte-order mark); its texts go to the dialer in its code\n"
+        "page, as --set converts them. Before any dialer is touched, every port must be there, and the\n"
+        "whole file is checked: a quote left open, a row with more or fewer fields than the header, an\n"
+        "unknown key and any value the field or the checks before a write refuse are printed with their\n"
+        "line and column (the first 20), and nothing is programmed. The checks' warnings are printed as\n"
+        "write prints them; --strict makes them errors.\n"
         "Exit status 0 when every unit was programmed and verified.\n",
     .options =
         {
             {"units", "CSV", "the units to program"},
             {PortOption.names, PortOption.valueName, "a port a dialer is connected to; may repeat"},
             {"log", "CSV", "the log"},
+            {"strict", nullptr, "the checks' warnings stop the run too"},
         },
     .epilogue = nullptr,
     .run = runBatch,

@@ -5,6 +5,10 @@
 #include "files/Backups.h"
 #include "files/SaveFile.h"
 #include "link/CliTransferHost.h"
+#include "link/PortList.h"
+
+#include <QDateTime>
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstdio>
@@ -127,7 +131,8 @@ void CliDialer::saveTrace() {
         return;
     if (const auto error = SaveFile::write(m_options.trace, m_trace))
         std::fprintf(stderr, "tarnel: no trace: %s\n", error->c_str());
-    Backups::saveTrace(m_trace, QStringLiteral("trace"));
+    Backups::saveTrace(m_trace, QStringLiteral("trace"), QDateTime::currentDateTime(),
+                       QFileInfo(m_options.trace).absoluteFilePath());
 }
 
 std::optional<std::string> CliDialer::parseOptions(const CliArgs& args, Options& options) {
@@ -139,7 +144,22 @@ std::optional<std::string> CliDialer::parseOptions(const CliArgs& args, Options&
     options.port = args.value("port").value_or(std::string());
     if (options.port.empty())
         return "needs --port PORT (see 'tarnel ports')";
+    options.port = portPath(options.port);
     return std::nullopt;
+}
+
+std::string CliDialer::portPath(const std::string& name) {
+#if defined(_WIN32)
+    return name;
+#else
+    if (name.empty() || name == DemoPortName || name.front() == '/')
+        return name;
+    const QString given = QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size()));
+    const bool bare = name.find('/') == std::string::npos;
+    if (bare && (QFileInfo::exists(QStringLiteral("/dev/") + given) || !QFileInfo::exists(given)))
+        return name;
+    return QFileInfo(given).absoluteFilePath().toLocal8Bit().toStdString();
+#endif
 }
 
 void cliBackup(const Settings& settings, Backups::Kind kind) {

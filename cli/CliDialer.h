@@ -68,6 +68,11 @@ public:
     // usage error when one is wrong or --port is missing.
     static std::optional<std::string> parseOptions(const CliArgs& args, Options& options);
 
+    // What --port names, as the port is opened: a path with a folder in it is taken as given
+    // (relative to the current folder); a bare name is the system's port of that name ("ttyUSB0"),
+    // or, when there is none, a file of that name in the current folder (a simulator's link).
+    static std::string portPath(const std::string& name);
+
 private:
     // Runs the machine's transfer unless its start failed (notStarted: why).
     std::optional<Failure> transfer(const std::optional<std::string>& notStarted, TransferMachine& machine);

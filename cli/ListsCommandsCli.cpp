@@ -37,7 +37,7 @@ int runLists(const CliCommand& command, const CliArgs& args) {
             return cliFailure(*failure);
         const ListsCsvImport import = readListsCsv(csv);
         if (!import.problems.empty()) {
-            const std::string report = listsCsvReport(import.problems, import.problems.size());
+            const std::string report = listsCsvReport(import.problems);
             std::fputs(report.c_str(), stderr);
             return cliFailure(files[2] + ": " + std::to_string(import.problems.size()) +
                               " bad rows; nothing was changed");

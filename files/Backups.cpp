@@ -62,7 +62,8 @@ Backups::Result Backups::save(const Settings& settings, Kind kind, const QDateTi
     return result;
 }
 
-Backups::Result Backups::saveTrace(const std::string& text, const QString& title, const QDateTime& now) {
+Backups::Result Backups::saveTrace(const std::string& text, const QString& title, const QDateTime& now,
+                                   const QString& spare) {
     Result result;
     std::string error;
     const auto dir = makeFolder(error);
@@ -74,8 +75,17 @@ Backups::Result Backups::saveTrace(const std::string& text, const QString& title
     result.error = SaveFile::write(result.path, text);
     if (result.error)
         return result;
-    // Names begin with the time, so the name order is the age order.
-    QStringList traces = dir->entryList({QStringLiteral("*.trace")}, QDir::Files, QDir::Name);
+    // Only the traces this call writes, by their own name: a trace the user saved or named (the
+    // folder is where "Save trace..." starts) is never removed. Names begin with the time, so the
+    // name order is the age order.
+    const QRegularExpression own(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}_\\d{4}-\\d{2}_") +
+                                 QRegularExpression::escape(title) + QStringLiteral("(-\\d+)?\\.trace$"));
+    QStringList traces;
+    for (const QString& name : dir->entryList({QStringLiteral("*.trace")}, QDir::Files, QDir::Name))
+        if (own.match(name).hasMatch() &&
+            (spare.isEmpty() ||
+             QFileInfo(dir->filePath(name)).absoluteFilePath() != QFileInfo(spare).absoluteFilePath()))
+            traces << name;
     while (traces.size() > TraceKeepCount)
         QFile::remove(dir->filePath(traces.takeFirst()));
     return result;

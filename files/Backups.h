@@ -36,9 +36,10 @@ public:
                        const QDateTime& now = QDateTime::currentDateTime(), const QString& formFile = {});
 
     // Writes a serial trace as "yyyy-MM-dd_HHmm-ss_TITLE.trace" in the folder and keeps only the
-    // newest TraceKeepCount traces there.
+    // newest TraceKeepCount of the traces so named (with this TITLE) there. Any other file, and
+    // `spare` (the trace the user named, which may lie in the folder), is never removed.
     static Result saveTrace(const std::string& text, const QString& title,
-                            const QDateTime& now = QDateTime::currentDateTime());
+                            const QDateTime& now = QDateTime::currentDateTime(), const QString& spare = {});
 
     // Removes the backups whose name says they are older than BackupKeepDays. Files of other names
     // are never touched. Returns how many were removed.

@@ -34,164 +34,6 @@ bool equalsFolded(std::string_view a, std::string_view b) {
            });
 }
 
-// The form's Windows-1250 bytes as UTF-8.
-std::string utf8FromCodePage(std::string_view bytes) {
-    std::string out;
-    for (char b : bytes) {
-        const char32_t c = codePageToUnicode(static_cast<std::uint8_t>(b));
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
-// The next character of UTF-8 text at `at` (moved past it), or -1 when the bytes there are none.
-long nextUtf8(std::string_view text, std::size_t& at) {
-    const auto b = static_cast<unsigned char>(text[at]);
-    const int length = b < 0x80             ? 1
-                       : (b & 0xE0) == 0xC0 ? 2
-                       : (b & 0xF0) == 0xE0 ? 3
-                       : (b & 0xF8) == 0xF0 ? 4
-                                            : 0;
-    if (length == 0 || at + length > text.size())
-        return -1;
-    long c = length == 1 ? b : b & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[at + k]);
-        if ((next & 0xC0) != 0x80)
-            return -1;
-        c = (c << 6) | (next & 0x3F);
-    }
-    static constexpr long Least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < Least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        return -1;
-    at += length;
-    return c;
-}
-
-// UTF-8 text as the form's Windows-1250 bytes; false (out as it was) when it is no UTF-8 or holds
-// a character the code page has none for.
-bool codePageFromUtf8(std::string_view text, std::string& out) {
-    std::string bytes;
-    for (std::size_t at = 0; at < text.size();) {
-        const long c = nextUtf8(text, at);
-        const int byte = c < 0 ? -1 : unicodeToCodePage(static_cast<char32_t>(c));
-        if (byte < 0)
-            return false;
-        bytes.push_back(static_cast<char>(byte));
-    }
-    out = std::move(bytes);
-    return true;
-}
-
-// A text of the file as a message quotes it: UTF-8 as it is, control characters and bytes that are
-// no UTF-8 as \xHH, so a message never carries bytes a terminal cannot show or would obey.
-std::string shown(std::string_view text) {
-    std::string out;
-    char hex[8];
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t start = at;
-        const long c = nextUtf8(text, at);
-        if (c < 0 || c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
-            if (c < 0)
-                at = start + 1;
-            for (std::size_t k = start; k < at; ++k) {
-                std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(text[k]));
-                out += hex;
-            }
-        } else {
-            out.append(text.substr(start, at - start));
-        }
-    }
-    return out;
-}
-
-// Splits CSV text into records: fields may be quoted ("" inside stands for one quote) and a quoted
-// field may run over line ends; each record keeps the line it starts on.
-std::vector<CsvRecord> splitCsvRecords(std::string_view text, char separator) {
-    std::vector<CsvRecord> records;
-    CsvRecord current;
-    std::string field;
-    int line = 1;
-    current.line = 1;
-    bool inQuotes = false;
-    bool wasQuoted = false;
-    auto endField = [&] {
-        current.fields.push_back(wasQuoted ? field : std::string(trimmed(field)));
-        field.clear();
-        wasQuoted = false;
-    };
-    auto endCsvRecord = [&] {
-        endField();
-        records.push_back(std::move(current));
-        current = CsvRecord{};
-        current.line = line;
-    };
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inQuotes) {
-            if (c == '"') {
-                if (i + 1 < text.size() && text[i + 1] == '"') {
-                    field.push_back('"');
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else {
-                if (c == '\n')
-                    ++line;
-                field.push_back(c);
-            }
-            continue;
-        }
-        if (c == '"' && trimmed(field).empty() && !wasQuoted) {
-            field.clear();
-            inQuotes = true;
-            wasQuoted = true;
-        } else if (c == separator) {
-            endField();
-        } else if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            ++line;
-            endCsvRecord();
-        } else {
-            field.push_back(c); // also text after a closing quote: kept, as spreadsheets keep it
-        }
-    }
-    if (!field.empty() || wasQuoted || !current.fields.empty())
-        endCsvRecord();
-    return records;
-}
-
-// ="0042" is how a spreadsheet is told to keep a field as text; the value is what is inside.
-} // namespace
-
-std::string csvFieldText(const std::string& field) {
-    const std::string_view f = trimmed(field);
-    if (f.size() >= 3 && f[0] == '=' && f[1] == '"' && f.back() == '"') {
-        std::string inner(f.substr(2, f.size() - 3));
-        std::string out;
-        for (std::size_t i = 0; i < inner.size(); ++i) {
-            out.push_back(inner[i]);
-            if (inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"')
-                ++i;
-        }
-        return out;
-    }
-    return std::string(f);
-}
-
-namespace {
-
 const NumberListInfo* listNamed(std::string_view name) {
     for (const NumberListInfo& list : numberLists())
         if (equalsFolded(list.prefix, name))
@@ -230,7 +72,7 @@ std::string listsCsvText(const Settings& settings) {
     for (const NumberListInfo& list : numberLists()) {
         bool any = false;
         for (int k = 1; k <= list.length; ++k) {
-            const std::string number = utf8FromCodePage(settings.text(numberEntryIndex(list.id, k)));
+            const std::string number = codePageToUtf8(settings.text(numberEntryIndex(list.id, k)));
             if (number.empty())
                 break; // the cascade keeps nothing behind the first empty entry
             any = true;
@@ -259,23 +101,16 @@ std::string listsCsvText(const Settings& settings) {
     return out;
 }
 
-std::vector<CsvRecord> readCsvRecords(std::string_view bytes) {
-    if (bytes.substr(0, Bom.size()) == Bom)
-        bytes.remove_prefix(Bom.size());
-    const std::string_view firstLine = bytes.substr(0, bytes.find_first_of("\r\n"));
-    char separator = ',';
-    if (firstLine.find(';') != std::string_view::npos)
-        separator = ';';
-    else if (firstLine.find(',') == std::string_view::npos && firstLine.find('\t') != std::string_view::npos)
-        separator = '\t';
-    return splitCsvRecords(bytes, separator);
-}
-
 ListsCsvImport readListsCsv(std::string_view bytes) {
     ListsCsvImport result;
-    const std::vector<CsvRecord> records = readCsvRecords(bytes);
-    auto problem = [&result](int line, std::string reason) {
-        result.problems.push_back({line, std::move(reason)});
+    CsvFile file = readCsvFile(bytes);
+    if (!file.problems.empty()) {
+        result.problems = std::move(file.problems);
+        return result;
+    }
+    const std::vector<CsvRecord>& records = file.records;
+    auto problem = [&result](int line, std::string reason, int column = 0) {
+        result.problems.push_back({line, column, std::move(reason)});
     };
     std::size_t first = 0;
     auto isEmptyCsvRecord = [](const CsvRecord& r) {
@@ -318,33 +153,46 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
             return static_cast<std::size_t>(column) < record.fields.size() ? record.fields[column]
                                                                            : std::string();
         };
+        auto at = [&record](int column) {
+            return static_cast<std::size_t>(column) < record.positions.size()
+                       ? record.positions[column].column
+                       : 0;
+        };
         const std::string name(trimmed(field(listColumn)));
         const NumberListInfo* list = listNamed(name);
         if (!list) {
             problem(record.line,
-                    "unknown list '" + shown(name) + "' (the lists are " + knownListNames() + ")");
+                    "unknown list " + shownValue(name) + " (the lists are " + knownListNames() + ")",
+                    at(listColumn));
             continue;
         }
         int position = 0;
         const std::string positionText = csvFieldText(field(positionColumn));
         if (!parsePosition(positionText, position) || position < 1 || position > list->length) {
-            problem(record.line, "position '" + shown(positionText) + "' is not a whole number from 1 to " +
-                                     std::to_string(list->length) + " (" + std::string(list->prefix) + ")");
+            problem(record.line,
+                    "position " + shownValue(positionText) + " is not a whole number from 1 to " +
+                        std::to_string(list->length) + " (" + std::string(list->prefix) + ")",
+                    at(positionColumn));
             continue;
         }
         // The entry's own rules: its characters and its typing limit.
         const SettingInfo& entry = Settings::info(numberEntryIndex(list->id, position));
         const std::string text = csvFieldText(field(numberColumn));
-        std::string number = text; // the form's bytes; a text the code page cannot hold fails below
-        codePageFromUtf8(text, number);
+        std::string number; // the form's bytes; a text the code page cannot hold fails below as it is
+        if (utf8ToCodePage(text, number))
+            number = text;
         if (firstForeignByte(entry.chars, number) != std::string::npos) {
-            problem(record.line, "number '" + shown(text) + "' holds characters other than " +
-                                     std::string(classWords(entry.chars)));
+            problem(record.line,
+                    "number " + shownValue(text) + " holds characters other than " +
+                        std::string(classWords(entry.chars)),
+                    at(numberColumn));
             continue;
         }
         if (static_cast<int>(number.size()) > entry.maxLength) {
-            problem(record.line, "number '" + shown(text) + "' is longer than " +
-                                     std::to_string(entry.maxLength) + " characters");
+            problem(record.line,
+                    "number " + shownValue(text) + " is longer than " + std::to_string(entry.maxLength) +
+                        " characters",
+                    at(numberColumn));
             continue;
         }
         auto& entries = lists[list->id];
@@ -411,9 +259,10 @@ std::vector<ListsCsvProblem> listsCsvWarnings(const ListsCsvImport& import, cons
             if (lost.find_first_not_of("+0") != std::string::npos || lost.find('+', 1) != std::string::npos ||
                 number[0] == '+' || (lost.back() == '0' && number[0] == '0'))
                 continue;
-            warnings.push_back({lines[k], prefix + " position " + std::to_string(k + 1) + ": " + number +
-                                              " is the form's " + current + " without its leading " + lost +
-                                              " (a spreadsheet that took the number for a value?)"});
+            warnings.push_back({lines[k], 0,
+                                prefix + " position " + std::to_string(k + 1) + ": " + number +
+                                    " is the form's " + current + " without its leading " + lost +
+                                    " (a spreadsheet that took the number for a value?)"});
             warned = true;
         }
         if (warned || numbers.empty() || !std::all_of(numbers.begin(), numbers.end(), plainDigits))
@@ -422,9 +271,9 @@ std::vector<ListsCsvProblem> listsCsvWarnings(const ListsCsvImport& import, cons
         for (int k = 1; k <= list.length; ++k) {
             const std::string& current = form.text(numberEntryIndex(id, k));
             if (current.starts_with('+') || current.starts_with("00")) {
-                warnings.push_back(
-                    {lines[0], prefix + ": every number is plain digits, where the form's list has " +
-                                   current + " (a spreadsheet that dropped a leading + or 00?)"});
+                warnings.push_back({lines[0], 0,
+                                    prefix + ": every number is plain digits, where the form's list has " +
+                                        current + " (a spreadsheet that dropped a leading + or 00?)"});
                 break;
             }
         }
@@ -448,12 +297,7 @@ void applyListsCsv(const ListsCsvImport& import, Settings& settings) {
 }
 
 std::string listsCsvReport(const std::vector<ListsCsvProblem>& problems, std::size_t limit) {
-    std::string out;
-    for (std::size_t i = 0; i < problems.size() && i < limit; ++i)
-        out += "line " + std::to_string(problems[i].line) + ": " + problems[i].reason + "\n";
-    if (problems.size() > limit)
-        out += "... and " + std::to_string(problems.size() - limit) + " more\n";
-    return out;
+    return csvReport(problems, limit);
 }
 
 } // namespace tarnel

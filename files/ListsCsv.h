@@ -3,6 +3,7 @@
 // list, position, number), read back with every bad row reported and nothing changed unless all is valid.
 #pragma once
 
+#include "files/CsvText.h"
 #include "form/Settings.h"
 
 #include <string>
@@ -10,20 +11,6 @@
 #include <vector>
 
 namespace tarnel {
-
-// One row of a CSV file: its fields (quotes removed, unquoted fields trimmed) and the 1-based line
-// it starts on.
-struct CsvRecord {
-    int line = 0;
-    std::vector<std::string> fields;
-};
-
-// Splits CSV bytes into rows: a UTF-8 byte-order mark skipped, the separator (';', ',' or tab) the
-// first line uses, quoted fields that may hold separators, quotes ("") and line ends.
-std::vector<CsvRecord> readCsvRecords(std::string_view bytes);
-
-// A field as a spreadsheet wrote it: ="0042" (kept as text) gives 0042; anything else trimmed.
-std::string csvFieldText(const std::string& field);
 
 // A list's name in the file: its entries' file-key prefix ("editPOV1_", "editTCZSSMS_"), so a row
 // names the key its number goes to (list "editPOV1_", position 17 is editPOV1_17).
@@ -35,10 +22,8 @@ std::string_view listCsvName(ListId list);
 // spreadsheet keeps it text (+421..., 0042...).
 std::string listsCsvText(const Settings& settings);
 
-struct ListsCsvProblem {
-    int line = 0; // 1-based line of the file the row starts on
-    std::string reason;
-};
+// A problem of the file or of one of its rows, with its line (and column, where one field is at fault).
+using ListsCsvProblem = CsvProblem;
 
 struct ListsCsvImport {
     // The lists the file names, each with its numbers from position 1 on (empty: the list emptied).
@@ -51,7 +36,8 @@ struct ListsCsvImport {
 // Reads a lists file: header row with the columns list, position and number (any order, letter case
 // ignored, other columns ignored), `;`, `,` or tab as the header uses it, fields optionally quoted
 // or written ="...", UTF-8 (converted to the form's Windows-1250) with or without a byte-order mark.
-// Blank rows are skipped. A problem quotes the file's text, bytes that are no UTF-8 text as \xHH.
+// Blank rows are skipped. A file in another encoding, or with a quote that never closes, is one
+// problem of its own; a problem quotes the file's text as shownValue shows it.
 ListsCsvImport readListsCsv(std::string_view bytes);
 
 // What a spreadsheet may have done to the numbers of a valid import, against the form they would go
@@ -66,7 +52,8 @@ std::vector<ListsCsvProblem> listsCsvWarnings(const ListsCsvImport& import, cons
 // name stay as they are.
 void applyListsCsv(const ListsCsvImport& import, Settings& settings);
 
-// "line 7: ..." a problem a line, at most `limit` of them and a last line saying how many more.
+// "line 7, column 3: ..." a problem a line, at most `limit` of them and a last line saying how many
+// more (csvReport).
 std::string listsCsvReport(const std::vector<ListsCsvProblem>& problems, std::size_t limit = 20);
 
 } // namespace tarnel

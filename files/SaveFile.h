@@ -16,12 +16,20 @@ class SaveFile {
 public:
     enum class Stage { Open, Write, Commit };
     // Test seam: asked before each stage; true makes that stage fail as the system would (a failing
-    // write puts the first half of the text into the temporary file first).
+    // write puts the first half of the text into the temporary file first). Commit is asked once
+    // the whole text is in the temporary file, under its name beside the file when one replaces
+    // an existing file, just before the rename.
     using Hook = std::function<bool(Stage stage)>;
 
     // The one way a whole output is written (saves, exports, -o). A regular file, or a path that
-    // is not there yet, gets the bytes in a temporary file beside it that is renamed over it once
+    // is not there yet, gets the bytes in a temporary file beside it that replaces it once
     // complete: on any failure the message "Unable to write to <path>", and path is left as it was.
+    // A kill at any moment leaves the old file or the new one. On Linux the temporary file has no
+    // name while it is written (O_TMPFILE); a new file is then linked under its name at once, and
+    // one that replaces an existing file gets the name ".NAME.tarnel-save-PID" for the moment of
+    // the rename (a file cannot be linked over another). Should the program be killed in that
+    // moment, the next save of the file removes what it left. Symbolic links are followed: the
+    // file they lead to is replaced, and its permissions are kept.
     // A FIFO or a character device (a pipe, a terminal, /dev/null) is written straight through, as
     // a shell's redirection would: never replaced by a file. A folder or anything else (a socket, a
     // block device) is refused with a message that says what is there.
@@ -35,6 +43,10 @@ public:
 
     // The failure message for path.
     static std::string failureMessage(const QString& path);
+
+    // The name a save's temporary file may have for the moment it replaces `fileName` (".NAME.
+    // tarnel-save-"), followed by the saving process's id.
+    static QString temporaryPrefix(const QString& fileName);
 };
 
 // Bigger files are not read: no configuration file comes near this.

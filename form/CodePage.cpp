@@ -2,6 +2,7 @@
 #include "form/CodePage.h"
 
 #include <array>
+#include <cstdio>
 
 namespace tarnel {
 
@@ -34,6 +35,79 @@ int unicodeToCodePage(char32_t c) {
         if (HighHalf[i] == c)
             return static_cast<int>(0x80 + i);
     return -1;
+}
+
+namespace {
+
+// One UTF-8 character at `at`; false when the bytes there are not one.
+bool nextCharacter(std::string_view text, std::size_t& at, char32_t& c) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) {
+        c = lead;
+        ++at;
+        return true;
+    }
+    const std::size_t length = (lead & 0xE0) == 0xC0   ? 2
+                               : (lead & 0xF0) == 0xE0 ? 3
+                               : (lead & 0xF8) == 0xF0 ? 4
+                                                       : 0;
+    if (length == 0 || at + length > text.size())
+        return false;
+    char32_t value = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return false;
+        value = value << 6 | (byte(at + i) & 0x3F);
+    }
+    static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < least[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return false;
+    c = value;
+    at += length;
+    return true;
+}
+
+} // namespace
+
+std::string codePageToUtf8(std::string_view bytes) {
+    std::string out;
+    for (const char b : bytes) {
+        const char32_t c = codePageToUnicode(static_cast<std::uint8_t>(b));
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | c >> 6));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | c >> 12));
+            out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> utf8ToCodePage(std::string_view utf8, std::string& bytes) {
+    bytes.clear();
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t start = at;
+        char32_t c = 0;
+        char text[96];
+        if (!nextCharacter(utf8, at, c)) {
+            std::snprintf(text, sizeof text, "byte 0x%02X is not UTF-8",
+                          unsigned{static_cast<unsigned char>(utf8[start])});
+            return std::string(text);
+        }
+        const int byte = unicodeToCodePage(c);
+        if (byte < 0) {
+            std::snprintf(text, sizeof text, "' (U+%04X)", unsigned{c});
+            return "the dialer's code page (Windows-1250) has no '" +
+                   std::string(utf8.substr(start, at - start)) + text;
+        }
+        bytes.push_back(static_cast<char>(byte));
+    }
+    return std::nullopt;
 }
 
 } // namespace tarnel

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace tarnel {
 
@@ -14,5 +17,13 @@ char32_t codePageToUnicode(std::uint8_t byte);
 
 // The byte that stands for c, or -1 when the code page has none for it.
 int unicodeToCodePage(char32_t c);
+
+// The dialer's bytes as UTF-8 text, byte by byte.
+std::string codePageToUtf8(std::string_view bytes);
+
+// UTF-8 text as the dialer's bytes, character by character (as `tarnel edit --set` converts what is
+// typed). nullopt when every character has its byte; otherwise why not ("the dialer's code page
+// (Windows-1250) has no 'ŵ' (U+0175)", "byte 0xE8 is not UTF-8"), bytes then incomplete.
+std::optional<std::string> utf8ToCodePage(std::string_view utf8, std::string& bytes);
 
 } // namespace tarnel

@@ -63,6 +63,7 @@ void LinkSession::VaCommRxChar(const std::uint8_t* data, int n) {
                    : m_state.ReadMode ? SerialTrace::Kind::Frame
                                       : SerialTrace::Kind::Echo,
                    data, n);
+    current().received(data, n);
     m_state.RxText.append(data, n);
     current().applyRules();
 }

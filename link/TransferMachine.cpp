@@ -73,8 +73,8 @@ void TransferMachine::silenceTimedOut() {
     std::string message =
         m_link.ReadMode ? "The dialer stopped sending at " : "The dialer stopped answering at ";
     message += position();
-    if (!m_link.RxText.empty())
-        message += " (" + std::to_string(m_link.RxText.size()) + " bytes of its answer had come)";
+    if (pendingBytes() > 0)
+        message += " (" + std::to_string(pendingBytes()) + " bytes of its answer had come)";
     fail(message + ".");
 }
 

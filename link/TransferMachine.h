@@ -19,6 +19,10 @@ namespace tarnel {
 constexpr int SilenceTimeoutMs = 10000;
 // Both handshake answers are 16 bytes or more; the bytes that mark them are at fixed positions.
 constexpr int HandshakeAnswerSize = 16;
+// A line that keeps delivering bytes that are not an answer for about this many bytes (10 s of a
+// busy 9600-baud line) ends the transfer rather than take them for ever. Counted for each answer,
+// so a little noise spread over many blocks never adds up to it.
+constexpr int MaxDroppedBytes = 9600;
 
 enum class TransferPhase {
     Idle,         // no dialog shown (the rules still run, as the last transfer's mode says)
@@ -61,6 +65,12 @@ public:
     // quietTimer expired (TransferHost::startQuietTimer). Ignored unless the machine asked for it.
     virtual void quietTimedOut() {}
 
+    // Run by the receive front end with each event's bytes, before it appends them to RxText
+    // (which holds 20 at most): a machine that must see every byte of an answer keeps them.
+    virtual void received(const std::uint8_t* data, int n) {
+        (void)data;
+        (void)n;
+    }
     // Run by the receive front end after it appended one event's bytes to RxText: this mode's rules,
     // then the silence timer restarts if the transfer phase goes on.
     void applyRules();
@@ -86,6 +96,8 @@ protected:
     virtual void afterRules() {}
     // Where the transfer stands, for messages: "block 37 of 251", "frame 12 of 256".
     virtual std::string position() const = 0;
+    // Bytes of the answer under way, for the silence message.
+    virtual int pendingBytes() const { return m_link.RxText.size(); }
 
     // Writes to the port; a refused write (-1) ends the transfer (portFailed) and returns -1.
     int writePort(const std::uint8_t* data, int n);

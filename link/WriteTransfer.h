@@ -34,9 +34,6 @@ constexpr int StalledAnswerMs = 300;
 // Block 1's 18-byte frame alone takes 18.75 ms on the 9600-baud wire, so nothing that arrives
 // sooner after a complete handshake answer can be its echo: the rest of a long handshake answer.
 constexpr int EarliestEchoMs = 18;
-// A line that keeps delivering bytes that are not an echo for about this many bytes (10 s of a
-// busy 9600-baud line) ends the transfer rather than drop them for ever.
-constexpr int MaxDroppedBytes = 9600;
 
 class WriteTransfer : public TransferMachine {
 public:

@@ -39,7 +39,7 @@ bool parseCount(std::string_view text, int minimum, int maximum, int& out) {
 bool SimFaults::any() const {
     return wrongEchoAt > 0 || wrongEchoEvery > 0 || split.has_value() || garbage > 0 || wrongHandshake ||
            silenceAfter >= 0 || extraBytesAt > 0 || straddle || strayEvery > 0 || weakCell > 0 ||
-           deafAfterWriteMs > 0;
+           deafAfterWriteMs > 0 || repeatFrameAt > 0;
 }
 
 std::string SimFaults::describe() const {
@@ -67,6 +67,10 @@ std::string SimFaults::describe() const {
         add("straddle");
     if (strayEvery > 0)
         add("stray-every=" + std::to_string(strayEvery));
+    if (strayEvery > 0 && strayBytes != 1)
+        add("stray-bytes=" + std::to_string(strayBytes));
+    if (repeatFrameAt > 0)
+        add("repeat-frame=" + std::to_string(repeatFrameAt));
     if (weakCell > 0)
         add("weak-cell=" + std::to_string(weakCell));
     if (deafAfterWriteMs > 0)
@@ -88,7 +92,7 @@ std::optional<std::string> parseFault(std::string_view text, SimFaults& faults) 
         int minimum;
         int maximum;
     };
-    static constexpr std::array<Rule, 11> Rules{{
+    static constexpr std::array<Rule, 13> Rules{{
         {"wrong-echo", true, false, 1, 1000000},
         {"wrong-echo-every", true, true, 1, 1000000},
         {"split", true, false, 1, 64},
@@ -100,6 +104,8 @@ std::optional<std::string> parseFault(std::string_view text, SimFaults& faults) 
         {"stray-every", true, true, 1, 1000000},
         {"weak-cell", true, false, 1, BlockCount},
         {"deaf-after-write", true, true, 1, 3600000},
+        {"stray-bytes", true, true, 1, 16},
+        {"repeat-frame", true, false, 1, ReadFrameCount},
     }};
     const auto rule = std::find_if(Rules.begin(), Rules.end(), [&](const Rule& r) { return r.name == name; });
     if (rule == Rules.end())
@@ -136,6 +142,10 @@ std::optional<std::string> parseFault(std::string_view text, SimFaults& faults) 
         faults.weakCell = hasValue ? n : 1;
     else if (name == "deaf-after-write")
         faults.deafAfterWriteMs = n;
+    else if (name == "stray-bytes")
+        faults.strayBytes = n;
+    else if (name == "repeat-frame")
+        faults.repeatFrameAt = hasValue ? n : 1;
     return std::nullopt;
 }
 
@@ -150,6 +160,9 @@ std::string faultHelp() {
            "  extra-bytes[=K]      the K-th echo or frame of a transfer has 2 extra bytes, once (K = 1)\n"
            "  straddle             the first handshake answer is held up across a poll tick, once\n"
            "  stray-every=N        a stray byte on the line in front of every N-th echo of a write\n"
+           "                       and every N-th frame of a read\n"
+           "  stray-bytes=K        K stray bytes each time instead of one (with stray-every)\n"
+           "  repeat-frame[=K]     the K-th frame of a read is sent twice, once (K = 1)\n"
            "  weak-cell[=K]        the K-th block frame of a write is echoed right but stored with one\n"
            "                       bit wrong, once (K = 1)\n"
            "  deaf-after-write=MS  after a completed write, polls are ignored for MS milliseconds\n";
@@ -320,15 +333,21 @@ void DialerSimulator::handleBlockFrame(std::int64_t atUs, std::vector<WireByte>&
         m_extraDone = true;
         parts.back().bytes.insert(parts.back().bytes.end(), ExtraBytes, 0x00);
     }
-    if (f.strayEvery > 0 && m_transferFrames % f.strayEvery == 0) {
-        // Noise picked up by the line: one byte, a pause, then the echo as usual.
-        parts.front().gapBeforeUs = PieceGapUs;
-        parts.insert(parts.begin(),
-                     Piece{0, {Noise[static_cast<std::size_t>(m_strayBytesSent) % Noise.size()]}});
-        ++m_strayBytesSent;
-    }
+    addStrayBytes(parts);
     sendAnswer(parts, atUs, out);
     enterSilenceIfDue();
+}
+
+void DialerSimulator::addStrayBytes(std::vector<Piece>& parts) {
+    const SimFaults& f = m_options.faults;
+    if (f.strayEvery <= 0 || m_transferFrames % f.strayEvery != 0)
+        return;
+    // Noise picked up by the line: the stray bytes, a pause, then the answer as usual.
+    std::vector<std::uint8_t> stray;
+    for (int k = 0; k < f.strayBytes; ++k)
+        stray.push_back(Noise[static_cast<std::size_t>(m_strayBytesSent++) % Noise.size()]);
+    parts.front().gapBeforeUs = PieceGapUs;
+    parts.insert(parts.begin(), Piece{0, std::move(stray)});
 }
 
 void DialerSimulator::sendNextFrame(std::int64_t atUs, std::vector<WireByte>& out) {
@@ -346,12 +365,18 @@ void DialerSimulator::sendNextFrame(std::int64_t atUs, std::vector<WireByte>& ou
     ++m_framesSent;
     m_readDone = m_transferFrames == ReadFrameCount;
 
-    auto parts = pieces(std::move(frame), AnswerKind::Frame);
     const SimFaults& f = m_options.faults;
+    if (f.repeatFrameAt > 0 && !m_repeatDone && m_transferFrames == f.repeatFrameAt) {
+        m_repeatDone = true;
+        const std::vector<std::uint8_t> once = frame;
+        frame.insert(frame.end(), once.begin(), once.end());
+    }
+    auto parts = pieces(std::move(frame), AnswerKind::Frame);
     if (f.extraBytesAt > 0 && !m_extraDone && m_transferFrames == f.extraBytesAt) {
         m_extraDone = true;
         parts.back().bytes.insert(parts.back().bytes.end(), ExtraBytes, 0x00);
     }
+    addStrayBytes(parts);
     sendAnswer(parts, atUs, out);
     enterSilenceIfDue();
 }

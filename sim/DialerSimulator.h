@@ -31,8 +31,12 @@ struct SimFaults {
                                  // the next poll, once
     int extraBytesAt = 0;        // > 0: the K-th echo (write) or frame (read) carries 2 extra bytes, once
     bool straddle = false;       // the first handshake answer is held up across a poll tick, once
-    int strayEvery = 0;          // > 0: every N-th echo of a write has a stray byte on the line
-                                 // in front of it, as a receive event of its own (line noise)
+    int strayEvery = 0;          // > 0: every N-th echo of a write or frame of a read has stray
+                                 // bytes on the line in front of it, as a receive event of their
+                                 // own (line noise)
+    int strayBytes = 1;          // how many stray bytes each time (a burst)
+    int repeatFrameAt = 0;       // > 0: the K-th frame of a read is sent twice, once (a dialer
+                                 // that missed an acknowledgement)
     int deafAfterWriteMs = 0;    // > 0: after a completed write the dialer ignores polls this long
                                  // (a unit that leaves programming mode once it is written)
     int weakCell = 0;            // > 0: the K-th block frame of a write is echoed right but stored
@@ -123,6 +127,7 @@ private:
     void handleBlockFrame(std::int64_t atUs, std::vector<WireByte>& out);
     void sendNextFrame(std::int64_t atUs, std::vector<WireByte>& out);
     void enterSilenceIfDue();
+    void addStrayBytes(std::vector<Piece>& parts);
     std::vector<Piece> pieces(std::vector<std::uint8_t> bytes, AnswerKind kind) const;
     void sendAnswer(const std::vector<Piece>& pieces, std::int64_t atUs, std::vector<WireByte>& out);
     std::int64_t wireTimeUs(std::int64_t bytes) const;
@@ -147,6 +152,7 @@ private:
     bool m_extraDone = false;
     bool m_straddleDone = false;
     bool m_weakCellDone = false;
+    bool m_repeatDone = false;
     std::int64_t m_deafUntilUs = 0;
 
     int m_handshakesSent = 0;

@@ -342,8 +342,13 @@ void TestDialerSimulator::faults_data() {
                                     << "8~8 - 16 18";
     QTest::newRow("stray byte before every 2nd echo") << QStringList{"stray-every=2"} << true << "P F F F F"
                                                       << "16 16 1+16! 16 1+16!";
-    QTest::newRow("stray bytes, read unaffected") << QStringList{"stray-every=1"} << false << "P A A"
-                                                  << "16 18 18";
+    QTest::newRow("stray byte before every read frame") << QStringList{"stray-every=1"} << false << "P A A"
+                                                        << "16 1+18! 1+18!";
+    QTest::newRow("stray bursts before every 2nd frame")
+        << QStringList{"stray-every=2", "stray-bytes=3"} << false << "P A A A A"
+        << "16 18 3+18! 18 3+18!";
+    QTest::newRow("a frame sent twice") << QStringList{"repeat-frame=2"} << false << "P A A A A"
+                                        << "16 18 36 18 18";
     QTest::newRow("poll mid-write restarts") << QStringList() << true << "P F P F"
                                              << "16 16 16 16";
     QTest::newRow("read poll mid-write") << QStringList() << true << "P F p A"

@@ -46,6 +46,7 @@ private slots:
     void exportIsUtf8();
     void problemsQuoteTextSafely_data();
     void problemsQuoteTextSafely();
+    void fileInAnotherEncoding();
     void spreadsheetWarnings_data();
     void spreadsheetWarnings();
     void paste_data();
@@ -156,7 +157,7 @@ void TestListsCsv::badFileChangesNothing() {
     QCOMPARE(import.problems[0].line, 66);
     applyListsCsv(import, s);
     QVERIFY(compareForms(before, s, CompareScope::EverySetting).empty());
-    QVERIFY(listsCsvReport(import.problems).starts_with("line 66: "));
+    QVERIFY(listsCsvReport(import.problems).starts_with("line 66, column 13: number 'abc'"));
 }
 
 void TestListsCsv::namedListReplacedOthersKept() {
@@ -197,7 +198,6 @@ void TestListsCsv::problemsQuoteTextSafely_data() {
     QTest::addColumn<QByteArray>("field");
     QTest::addColumn<QByteArray>("quoted");
     QTest::newRow("escape sequence") << QByteArray("\x1b[2J1") << QByteArray("\\x1b[2J1");
-    QTest::newRow("a Windows-1250 byte") << QByteArray("12\xE8") << QByteArray("12\\xe8");
     QTest::newRow("UTF-8 kept") << QByteArray("12\xC4\x8D") << QByteArray("12\xC4\x8D");
     QTest::newRow("a C1 control") << QByteArray("1\xC2\x9B"
                                                 "2")
@@ -216,6 +216,17 @@ void TestListsCsv::problemsQuoteTextSafely() {
     const std::string& reason = import.problems[0].reason;
     QVERIFY2(reason.starts_with("number '" + quoted.toStdString() + "'"), reason.c_str());
     QVERIFY(std::none_of(reason.begin(), reason.end(), [](char c) { return (unsigned char)c < 0x20; }));
+}
+
+// A file that is not UTF-8 is named as such, once, at its first byte that is not.
+void TestListsCsv::fileInAnotherEncoding() {
+    const QByteArray csv = "list;position;number\neditPOV1_;1;12\xE8\n";
+    const ListsCsvImport import = readListsCsv(std::string_view(csv.constData(), std::size_t(csv.size())));
+    QCOMPARE(import.problems.size(), std::size_t(1));
+    QCOMPARE(import.problems[0].line, 2);
+    QCOMPARE(import.problems[0].column, 15);
+    QVERIFY2(import.problems[0].reason.starts_with("byte 0xE8 is not UTF-8: the file is in another encoding"),
+             import.problems[0].reason.c_str());
 }
 
 void TestListsCsv::spreadsheetWarnings_data() {

@@ -62,6 +62,12 @@ struct Rig {
                 port.receive(s.bytes);
         }
     }
+    // The dialer's answer in one receive event, then the line quiet (as it is until the next
+    // acknowledgement).
+    void answer(const Bytes& bytes) {
+        port.receive(bytes);
+        host.fireQuiet();
+    }
     int polls() const {
         int n = 0;
         for (const auto& w : port.writes)
@@ -89,6 +95,14 @@ private slots:
     void handshake();
     void framePieces_data();
     void framePieces();
+    void strayBytesAroundAFrame_data();
+    void strayBytesAroundAFrame();
+    void answersThatCannotBeTold_data();
+    void answersThatCannotBeTold();
+    void lastByteCouldStartTheNextFrame();
+    void noiseBound_data();
+    void noiseBound();
+    void framesOfOneAddress_data();
     void framesOfOneAddress();
     void framesInAnyOrder();
     void unreadableAddress_data();
@@ -195,68 +209,211 @@ void TestReadTransfer::handshake() {
 }
 
 void TestReadTransfer::framePieces_data() {
-    QTest::addColumn<QList<int>>("pieces"); // sizes of the receive events carrying the frame
-    QTest::addColumn<bool>("taken");
-    QTest::addColumn<bool>("failed");
+    QTest::addColumn<QList<int>>(
+        "pieces");                    // sizes of the receive events carrying the frame (and one more byte)
+    QTest::addColumn<bool>("atOnce"); // taken at its 18th byte
+    QTest::addColumn<bool>("taken");  // taken once the line is quiet
 
-    QTest::newRow("whole") << QList<int>{18} << true << false;
-    QTest::newRow("16 then 2") << QList<int>{16, 2} << true << false;
-    QTest::newRow("17 then 1") << QList<int>{17, 1} << true << false;
-    QTest::newRow("byte by byte") << QList<int>(18, 1) << true << false;
+    QTest::newRow("whole") << QList<int>{18} << true << true;
+    QTest::newRow("16 then 2") << QList<int>{16, 2} << true << true;
+    QTest::newRow("17 then 1") << QList<int>{17, 1} << true << true;
+    QTest::newRow("byte by byte") << QList<int>(18, 1) << true << true;
     QTest::newRow("16 only") << QList<int>{16} << false << false;
     QTest::newRow("17 only") << QList<int>{17} << false << false;
+    // A stray byte behind the frame: the frame is told apart once the line is quiet.
     QTest::newRow("19 in one event") << QList<int>{19} << false << true;
     QTest::newRow("10 then 9") << QList<int>{10, 9} << false << true;
 }
 
 void TestReadTransfer::framePieces() {
     QFETCH(QList<int>, pieces);
+    QFETCH(bool, atOnce);
     QFETCH(bool, taken);
-    QFETCH(bool, failed);
     Rig rig;
     rig.run(Handshake);
-    Bytes bytes = numberFrame(0x0000, "12345");
+    rig.port.receive(numberFrame(0x0000, "7"));
+    rig.host.fireQuiet();
+    QCOMPARE(rig.acks(), 2);
+    // Its last byte is not the block's high byte (0x00), so nothing could be following it.
+    Bytes bytes = frame(0x0010, std::string("\x05"
+                                            "12345") +
+                                    std::string(10, '9'));
     bytes.resize(FrameSize + 1, 0x44);
     std::size_t at = 0;
     for (int size : pieces) {
-        QCOMPARE(rig.acks(), 1); // nothing before the 18th byte
+        QCOMPARE(rig.acks(), 2); // nothing before the 18th byte
         rig.port.receive({bytes.begin() + long(at), bytes.begin() + long(at) + size});
         at += std::size_t(size);
     }
-    QCOMPARE(rig.acks(), taken ? 2 : 1);
-    QCOMPARE(rig.step(), taken ? 2 : 1);
-    QCOMPARE(rig.settings.text("editPOV1_1"), std::string(taken ? "12345" : ""));
-    if (taken) {
-        QCOMPARE(rig.host.gauge, 2);
-        QVERIFY(rig.link.state().RxText.empty());
+    QCOMPARE(rig.acks(), atOnce ? 3 : 2);
+    QCOMPARE(rig.host.quietRunning, !atOnce && taken);
+    rig.host.fireQuiet();
+    QCOMPARE(rig.acks(), taken ? 3 : 2);
+    QCOMPARE(rig.step(), taken ? 3 : 2);
+    QCOMPARE(rig.settings.text("editPOV1_2"), std::string(taken ? "12345" : ""));
+    QCOMPARE(rig.read().droppedBytes(), taken && !atOnce ? 1 : 0);
+    if (taken)
+        QCOMPARE(rig.host.gauge, 3);
+    QVERIFY(rig.host.outcomes.empty());
+}
+
+// The frame the dialer sent, with stray bytes before, after or around it, in one receive event or
+// byte by byte: it is taken as sent once the line is quiet, and the read goes on from the next block.
+void TestReadTransfer::strayBytesAroundAFrame_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<bool>("byteByByte");
+    QTest::newRow("two in front") << QByteArray("\x00\x00", 2) << QByteArray() << false;
+    QTest::newRow("two in front, one by one") << QByteArray("\x00\x00", 2) << QByteArray() << true;
+    QTest::newRow("one in front") << QByteArray("\x55") << QByteArray() << true;
+    QTest::newRow("two behind") << QByteArray() << QByteArray("\x00\x00", 2) << false;
+    QTest::newRow("three around") << QByteArray("\xff") << QByteArray("\x00\x10", 2) << true;
+    QTest::newRow("seventeen in front") << QByteArray(17, '\xff') << QByteArray() << false;
+}
+
+void TestReadTransfer::strayBytesAroundAFrame() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(bool, byteByByte);
+    Rig rig;
+    rig.run(Handshake);
+    rig.answer(numberFrame(0x0000, "1"));
+    Bytes bytes(before.begin(), before.end());
+    const Bytes sent = numberFrame(0x0010, "0905123456");
+    bytes.insert(bytes.end(), sent.begin(), sent.end());
+    bytes.insert(bytes.end(), after.begin(), after.end());
+    if (byteByByte)
+        for (std::uint8_t b : bytes)
+            rig.port.receive(Bytes{b});
+    else
+        rig.port.receive(bytes);
+    rig.host.fireQuiet();
+    QVERIFY2(rig.host.failures.empty(), rig.host.failures.empty() ? "" : rig.host.failures[0].c_str());
+    QCOMPARE(rig.settings.text("editPOV1_2"), std::string("0905123456"));
+    QCOMPARE(rig.read().framesTaken(), 2);
+    QCOMPARE(rig.read().droppedBytes(), int(before.size() + after.size()));
+    rig.answer(numberFrame(0x0020, "3"));
+    QCOMPARE(rig.settings.text("editPOV1_3"), std::string("3"));
+    QCOMPARE(rig.step(), 4);
+}
+
+// An answer that cannot be told from line noise ends the read, saying how many frames it took and
+// the address it expected next; nothing of it is applied.
+void TestReadTransfer::answersThatCannotBeTold_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("why");
+    const Bytes f = numberFrame(0x0010, "22");
+    const QByteArray real(reinterpret_cast<const char*>(f.data()), qsizetype(f.size()));
+    QTest::newRow("the next address in front of the frame")
+        << QByteArray("\x00\x10", 2) + real
+        << "20 bytes came, holding 2 frames that could each be the one expected";
+    QTest::newRow("seventeen bytes of noise that start with the next address")
+        << QByteArray("\x00\x10", 2) + QByteArray(15, '\xff') + real
+        << "35 bytes came, holding 2 frames that could each be the one expected";
+    QTest::newRow("two frames of the next block")
+        << real + real << "36 bytes came, holding 2 frames that could each be the one expected";
+    QTest::newRow("no frame of a block to come")
+        << QByteArray(20, '\xff') << "20 bytes came, none of them a frame of a block still to come";
+    QTest::newRow("a block taken before")
+        << QByteArray(reinterpret_cast<const char*>(numberFrame(0x0000, "9").data()), 18)
+        << "the dialer sent the block of address 0x0000 again";
+    QTest::newRow("a second whole frame")
+        << real + QByteArray(reinterpret_cast<const char*>(numberFrame(0x0000, "9").data()), 18)
+        << "36 bytes came, holding a second frame (from address 0x0000)";
+}
+
+void TestReadTransfer::answersThatCannotBeTold() {
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, why);
+    Rig rig;
+    rig.run(Handshake);
+    rig.answer(numberFrame(0x0000, "1"));
+    rig.answer(Bytes(answer.begin(), answer.end()));
+    QCOMPARE(rig.host.failures,
+             std::vector<std::string>{"The read stopped at frame 2 of 256 (1 taken, the next expected from "
+                                      "address 0x0010): " +
+                                      why.toStdString() + "; the transfer was stopped."});
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
+    QCOMPARE(rig.settings.text("editPOV1_2"), std::string());
+    QCOMPARE(rig.acks(), 2);
+    QVERIFY(!rig.port.isOpen());
+}
+
+// A frame whose last byte is the next block's high byte may be 17 bytes of noise in front of the
+// real frame: it waits a moment for more, and is taken when none comes.
+void TestReadTransfer::lastByteCouldStartTheNextFrame() {
+    Rig rig;
+    rig.run(Handshake);
+    Bytes f = frame(0x0000, std::string(15, '\x01') + '\x00');
+    rig.port.receive(f);
+    QCOMPARE(rig.acks(), 1);
+    QVERIFY(rig.host.quietRunning);
+    QCOMPARE(rig.host.quietMs, FrameContinuationMs);
+    rig.host.fireQuiet();
+    QCOMPARE(rig.acks(), 2);
+    QCOMPARE(rig.read().framesTaken(), 1);
+}
+
+// A line that never goes quiet still ends; below the bound every answer's noise is dropped, so
+// a little noise in front of every frame adds up to more than the bound and the read completes.
+void TestReadTransfer::noiseBound_data() {
+    QTest::addColumn<int>("noisePerFrame");
+    QTest::addColumn<bool>("oneAnswer");
+    QTest::addColumn<bool>("completes");
+    QTest::newRow("a little in front of every frame")
+        << MaxDroppedBytes / ReadFrameCount + 2 << false << true;
+    QTest::newRow("all in one answer, at the bound") << MaxDroppedBytes << true << true;
+    QTest::newRow("all in one answer, past the bound") << MaxDroppedBytes + 1 << true << false;
+}
+
+void TestReadTransfer::noiseBound() {
+    QFETCH(int, noisePerFrame);
+    QFETCH(bool, oneAnswer);
+    QFETCH(bool, completes);
+    Rig rig;
+    rig.run(Handshake);
+    for (int n = 0; n < ReadFrameCount && rig.host.outcomes.empty(); ++n) {
+        const Bytes f = frame(std::uint16_t(n * 16), "\x0f");
+        if (!oneAnswer || n == 1) {
+            for (int k = 0; k < noisePerFrame; k += 8)
+                rig.port.receive(Bytes(std::size_t(std::min(8, noisePerFrame - k)), 0xFF));
+        }
+        rig.answer(f);
     }
-    if (failed) {
-        QCOMPARE(rig.host.failures,
-                 std::vector<std::string>{"The dialer sent frame 1 of 256 with more than 18 bytes."});
-        QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
-        QVERIFY(!rig.port.isOpen());
+    if (completes) {
+        QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Completed});
+        QVERIFY(rig.read().droppedBytes() >= (oneAnswer ? MaxDroppedBytes : MaxDroppedBytes + 1));
     } else {
-        QVERIFY(rig.host.outcomes.empty());
+        QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
+        QVERIFY(QString::fromStdString(rig.host.failures.at(0))
+                    .contains("kept sending bytes that are not one frame"));
+        QCOMPARE(rig.read().framesTaken(), 1);
     }
 }
 
+// Each block once: a second frame of a block already read ends the read, whatever address inside
+// the block it comes from (it used to be counted, and 256 frames of one block completed a read).
+void TestReadTransfer::framesOfOneAddress_data() {
+    QTest::addColumn<int>("second");
+    QTest::newRow("the same address") << int(ListCountsAddress);
+    QTest::newRow("an address inside the block") << int(ListCountsAddress + 5);
+}
+
 void TestReadTransfer::framesOfOneAddress() {
+    QFETCH(int, second);
     Rig rig;
     rig.run(std::string("tick; ") + Handshake);
-    const Settings before = rig.settings;
-    for (int n = 1; n <= ReadFrameCount; ++n) {
-        QVERIFY(rig.host.outcomes.empty());
-        rig.port.receive(frame(ListCountsAddress, "\x05\x05\x05"));
-        QCOMPARE(rig.host.gauge, n + 1);
-    }
-    QCOMPARE(rig.acks(), ReadEndStep);
-    QCOMPARE(rig.step(), 257);
-    QCOMPARE(rig.host.gauge, 257);
-    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Completed});
-    QVERIFY(rig.host.failures.empty());
-    QVERIFY(!rig.port.isOpen());
-    QVERIFY(!rig.host.silenceRunning);
-    QCOMPARE(storedSettingsDifference(before, rig.settings), std::string());
+    rig.answer(frame(ListCountsAddress, "\x05\x05\x05"));
+    QCOMPARE(rig.host.gauge, 2);
+    rig.answer(frame(std::uint16_t(second), "\x05\x05\x05"));
+    QCOMPARE(rig.acks(), 2);
+    char address[8];
+    std::snprintf(address, sizeof address, "%04X", second);
+    QCOMPARE(rig.host.failures,
+             std::vector<std::string>{"The read stopped at frame 2 of 256 (1 taken, the next expected from "
+                                      "address 0x0000): the dialer sent the block of address 0x" +
+                                      std::string(address) + " again; the transfer was stopped."});
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
 }
 
 void TestReadTransfer::framesInAnyOrder() {
@@ -264,7 +421,7 @@ void TestReadTransfer::framesInAnyOrder() {
     rig.run(Handshake);
     for (int n = ReadFrameCount - 1; n >= 0; --n) {
         const auto address = std::uint16_t(n * 16);
-        rig.port.receive(n == 0 ? numberFrame(address, "0421") : frame(address, "\x0f"));
+        rig.answer(n == 0 ? numberFrame(address, "0421") : frame(address, "\x0f"));
     }
     QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Completed});
     QCOMPARE(rig.settings.text("editPOV1_1"), std::string("0421"));
@@ -283,21 +440,24 @@ void TestReadTransfer::unreadableAddress() {
     QFETCH(QString, shown);
     Rig rig;
     rig.run(Handshake);
-    rig.port.receive(numberFrame(0x0000, "777"));
-    rig.port.receive(frame(0x0F80, "\x03xyz"));
-    rig.port.receive(frame(0x0FF0, "\x03uvw")); // the last readable block is taken
+    rig.answer(numberFrame(0x0000, "777"));
+    rig.answer(frame(0x0F80, "\x03xyz"));
+    rig.answer(frame(0x0F00, "\x03uvw"));
     QCOMPARE(rig.acks(), 4);
-    rig.port.receive(frame(std::uint16_t(address), "\x03"
-                                                   "abc"));
+    rig.answer(frame(std::uint16_t(address), "\x03"
+                                             "abc"));
     QCOMPARE(rig.acks(), 4);
     QCOMPARE(rig.host.failures,
-             std::vector<std::string>{"The dialer sent frame 4 of 256 from address " + shown.toStdString() +
+             std::vector<std::string>{"The read stopped at frame 4 of 256 (3 taken, the next expected from "
+                                      "address 0x0010): the dialer sent address " +
+                                      shown.toStdString() +
                                       ", which the programmer cannot take; the transfer was stopped."});
     QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
     QVERIFY(!rig.port.isOpen());
     // The settings stay as the frames so far made them.
     QCOMPARE(rig.settings.text("editPOV1_1"), std::string("777"));
     QCOMPARE(rig.settings.text("memoSMSVYP2"), std::string("xyz"));
+    QCOMPARE(rig.settings.text("memoSMSVYP1"), std::string("uvw"));
 }
 
 void TestReadTransfer::cancelWhilePolling() {
@@ -328,7 +488,7 @@ void TestReadTransfer::writingNotComplete() {
     QCOMPARE(rig.acks(), 1);
     QCOMPARE(rig.step(), 1);
     QVERIFY(!rig.host.cancelVisible);
-    rig.port.receive(numberFrame(0x0400, "55"));
+    rig.answer(numberFrame(0x0400, "55"));
     QCOMPARE(rig.settings.text("editPOV2_1"), std::string("55"));
 }
 
@@ -349,7 +509,7 @@ void TestReadTransfer::silence() {
     Rig rig;
     rig.run(Handshake);
     for (int n = 0; n < frames; ++n)
-        rig.port.receive(frame(std::uint16_t(n * 16), "\x0f"));
+        rig.answer(frame(std::uint16_t(n * 16), "\x0f"));
     rig.port.receive(Bytes(std::size_t(partial), 0x01));
     QCOMPARE(rig.host.silenceMs, SilenceTimeoutMs);
     rig.read().silenceTimedOut();
@@ -361,7 +521,7 @@ void TestReadTransfer::silence() {
 void TestReadTransfer::portFailure() {
     Rig rig;
     rig.run(Handshake);
-    rig.port.receive(numberFrame(0x0000, "1"));
+    rig.answer(numberFrame(0x0000, "1"));
     rig.port.pull("Resource error");
     QCOMPARE(
         rig.host.failures,
@@ -436,6 +596,7 @@ void TestReadTransfer::writtenThenRead() {
     for (int n = 0; n < ReadFrameCount; ++n) {
         port.receive(
             frame(std::uint16_t(n * 16), std::string(memory.begin() + n * 16, memory.begin() + n * 16 + 16)));
+        readDialog.fireQuiet();
     }
     QCOMPARE(readDialog.outcomes, std::vector<TransferOutcome>{TransferOutcome::Completed});
     QVERIFY(readDialog.failures.empty());
@@ -509,6 +670,7 @@ void TestReadTransfer::silenceTimerFollowsTheBytes() {
         QCOMPARE(rig.host.silenceStarts, afterHandshake + int(i) + 1);
         QVERIFY(rig.host.silenceRunning);
     }
+    rig.host.fireQuiet();
     QCOMPARE(rig.settings.text("editPOV1_1"), std::string("12"));
 }
 

@@ -76,6 +76,7 @@ void TestSerialTrace::readIsMarked() {
     frame[2] = 0x0F;
     rig.port.receive({frame.begin(), frame.begin() + 10});
     rig.port.receive({frame.begin() + 10, frame.end()});
+    host.fireQuiet(); // its last byte could start the next address: taken once the line stays quiet
     QCOMPARE(kinds(rig.link.trace()), QStringList({"out poll 1", "in handshake 16", "out acknowledgement 1",
                                                    "in frame 10", "in frame 8", "out acknowledgement 1"}));
     // A new transfer starts a new record.

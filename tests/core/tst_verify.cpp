@@ -92,7 +92,9 @@ void readFrom(DialerSimulator& dialer, Settings& into) {
         qFatal("%s", error->c_str());
     link.readTransfer().FormShow(host);
     link.readTransfer().timerStartTimer();
-    port.pump();
+    // Once what the dialer sent is in, the line is quiet until the next acknowledgement.
+    for (port.pump(); host.quietRunning; port.pump())
+        host.fireQuiet();
     if (host.outcomes != std::vector<TransferOutcome>{TransferOutcome::Completed})
         qFatal("the read did not complete");
     link.attachPort(nullptr);

@@ -125,6 +125,7 @@ private slots:
     void lineNoise_data();
     void lineNoise();
     void noiseCounts();
+    void noiseBoundIsPerAnswer();
 };
 
 void TestWriteTransfer::dialogShown() {
@@ -781,6 +782,38 @@ void TestWriteTransfer::lineNoise() {
         QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Failed});
         QVERIFY(!rig.host.quietRunning);
         QVERIFY(!rig.port.isOpen());
+    }
+}
+
+// The bound on bytes dropped as noise holds for each answer, not for the transfer: a little noise
+// in front of every block adds up to more than the bound and the write completes, an answer of
+// exactly the bound is still dropped, and one byte more ends the transfer.
+void TestWriteTransfer::noiseBoundIsPerAnswer() {
+    Rig rig;
+    rig.run(Handshake);
+    rig.write().quietTimedOut();
+    const int each = MaxDroppedBytes / BlockCount + 2;
+    for (int n = 1; n <= BlockCount && rig.host.outcomes.empty(); ++n) {
+        for (int sent = 0; sent < each; sent += 20) // as the port delivers them, at most 20 an event
+            rig.port.receive(FakeSerialPort::Bytes(std::size_t(std::min(20, each - sent)), 0x55));
+        rig.host.quietRunning = false;
+        rig.write().quietTimedOut();
+        rig.confirm(1);
+    }
+    QCOMPARE(rig.host.outcomes, std::vector<TransferOutcome>{TransferOutcome::Completed});
+    QVERIFY(rig.write().droppedBytes() > MaxDroppedBytes);
+
+    for (const int burst : {MaxDroppedBytes, MaxDroppedBytes + 1}) {
+        Rig one;
+        one.run(Handshake);
+        one.write().quietTimedOut();
+        for (int sent = 0; sent < burst; sent += 20)
+            one.port.receive(FakeSerialPort::Bytes(std::size_t(std::min(20, burst - sent)), 0x55));
+        QCOMPARE(one.host.failures.empty(), burst == MaxDroppedBytes);
+        one.host.quietRunning = false;
+        one.write().quietTimedOut();
+        one.confirm(1);
+        QCOMPARE(one.step() > 1, burst == MaxDroppedBytes);
     }
 }
 

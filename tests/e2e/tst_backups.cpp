@@ -3,6 +3,7 @@
 // contents, pruning after a year, the newest ten traces, and a failure that is only reported.
 #include "files/Backups.h"
 #include "files/FileCommands.h"
+#include "support/ToolProcess.h"
 
 #include <QtTest>
 
@@ -20,6 +21,7 @@ private slots:
     void sameSecondGetsANumber();
     void pruneRemovesOnlyOldBackups();
     void tracesKeepTheNewestTen();
+    void tracesOfTheUserStay();
     void failureIsAMessage();
 
 private:
@@ -114,6 +116,31 @@ void TestBackups::tracesKeepTheNewestTen() {
     QFile last(paths.last());
     QVERIFY(last.open(QIODevice::ReadOnly));
     QCOMPARE(last.readAll(), QByteArray("trace 12\n"));
+}
+
+// Only the program's own automatic traces are pruned: the user's traces in the folder (saved there
+// with "Save trace...", or named with --trace) stay, however many there are.
+void TestBackups::tracesOfTheUserStay() {
+    const QDir dir(Backups::folder());
+    QVERIFY(QDir().mkpath(dir.path()));
+    QStringList users;
+    for (int i = 1; i <= 11; ++i)
+        users << dir.filePath(QString("site-visit-%1.trace").arg(i, 2, 10, QLatin1Char('0')));
+    users << dir.filePath("2026-01-01_0000-00_write.trace.txt")
+          << dir.filePath("2020-01-01_0000-00_other.trace");
+    for (const QString& u : users)
+        QVERIFY(test::writeFile(u, "mine\n"));
+    // Named by the user in the automatic pattern, and spared as the run's own --trace.
+    const QString named = dir.filePath("2000-01-01_0000-00_write.trace");
+    QVERIFY(test::writeFile(named, "mine too\n"));
+    QStringList automatic;
+    for (int i = 0; i < 12; ++i)
+        automatic << Backups::saveTrace("trace\n", "write", Now.addSecs(i), named).path;
+    for (const QString& u : users)
+        QVERIFY2(QFile::exists(u), qPrintable(u));
+    QVERIFY(QFile::exists(named));
+    for (int i = 0; i < 12; ++i)
+        QCOMPARE(QFile::exists(automatic[i]), i >= 2);
 }
 
 void TestBackups::failureIsAMessage() {

@@ -31,6 +31,7 @@ private slots:
     void edit();
     void editOutput();
     void editFailure();
+    void editWhoseRenameFails();
     void image();
 
 private:
@@ -183,6 +184,25 @@ void TestCliFiles::editFailure() {
     QCOMPARE(r.exitCode, 1);
     QCOMPARE(r.err, "tarnel: Unable to write to " + target.toLocal8Bit() + "\n");
     QCOMPARE(readAll(path("w.tnl")), before);
+}
+
+// The final step of the save, the rename itself, fails (the system says so): edit says it could
+// not write the file and fails, the file keeps its old content and nothing is left beside it.
+void TestCliFiles::editWhoseRenameFails() {
+    const QString p = path("w.tnl");
+    const QByteArray before = readAll(p);
+    RunOptions options;
+    options.environment = {"LD_PRELOAD=" FAILING_RENAME, "TARNEL_TEST_RENAME_FAILS=1",
+                           // a sanitizer's runtime then is not the first library, which is fine here
+                           "ASAN_OPTIONS=" + qgetenv("ASAN_OPTIONS") + ":verify_asan_link_order=0"};
+    const ProcessRun r = runProcessBytes(QByteArray(TARNEL_TOOL),
+                                         {"edit", QFile::encodeName(p), "--set", "spinCas=7"}, options);
+    QCOMPARE(r.exitCode, 1);
+    QCOMPARE(r.errText(), "tarnel: Unable to write to " + p + "\n");
+    QCOMPARE(readAll(p), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QDir(m_dir->path()).entryList(QDir::Files));
+    QVERIFY(!QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).join(' ').contains("tarnel-save"));
 }
 
 void TestCliFiles::image() {

@@ -141,8 +141,17 @@ void TestCliInstaller::listsImportBadFileChangesNothing() {
     QVERIFY(writeBytes(csv, bad));
     const ProcessRun run = runTool({"lists", "import", a, csv});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.errText().contains("line 3: number 'x' holds characters other than digits and '+'"));
-    QVERIFY(run.errText().contains("line 66: position '65' is not a whole number from 1 to 64"));
+    QVERIFY(
+        run.errText().contains("line 3, column 13: number 'x' holds characters other than digits and '+'"));
+    QVERIFY(run.errText().contains("line 39, column 14: number 'x'"));
+    QVERIFY(!run.errText().contains("line 41, "));
+    // The first 20 bad rows, then how many more.
+    QCOMPARE(run.errText().count(
+                 QRegularExpression("^line \\d+(, column \\d+)?: ", QRegularExpression::MultilineOption)),
+             20);
+    const auto total = QRegularExpression(": (\\d+) bad rows; nothing was changed").match(run.errText());
+    QVERIFY(total.hasMatch());
+    QVERIFY(run.errText().contains(QString("... and %1 more\n").arg(total.captured(1).toInt() - 20)));
     QVERIFY(run.errText().contains("nothing was changed"));
     QCOMPARE(readAll(a), before);
     QCOMPARE(runTool({"lists", "import", a, dir.filePath("missing.csv")}).exitCode, 1);
@@ -386,14 +395,13 @@ void TestCliInstaller::batchStopsOnInterrupt() {
 void TestCliInstaller::batchLogsFailure() {
     QTemporaryDir dir;
     const QString t = dir.filePath("template.tnl");
-    Settings form = templateForm();
-    form.setText("SpinCASRELE1", "300"); // the dialer keeps a byte: verify sees the difference
-    QVERIFY(!saveSettingsFile(t, form));
+    QVERIFY(!saveSettingsFile(t, templateForm()));
     const QString units = dir.filePath("units.csv");
     QVERIFY(writeBytes(units, "unit\nC1\n"));
     const QString d1 = dir.filePath("d1");
     SimulatorProcess sim(Tool);
-    QVERIFY(startSimulator(sim, d1));
+    // Block 161 (editTCV1_1) stored with its length byte's low bit wrong: verify sees it.
+    QVERIFY(startSimulator(sim, d1, {"--fault", "weak-cell=161"}));
     const QString log = dir.filePath("log.csv");
     QVERIFY(writeBytes(log, "\xEF\xBB\xBFunit;port;start;end;result;details\r\nOLD;x;1;2;ok;\r\n"));
     const ProcessRun run = runTool({"batch", t, "--units", units, "--port", d1, "--log", log});
@@ -401,7 +409,7 @@ void TestCliInstaller::batchLogsFailure() {
     const QStringList rows = logRows(log);
     QCOMPARE(rows.size(), 2); // the old log continued
     QCOMPARE(rows[0], QString("OLD;x;1;2;ok;"));
-    QVERIFY2(rows[1].contains(";differs;SpinCASRELE1=300/44"), qPrintable(rows[1]));
+    QVERIFY2(rows[1].contains(";differs;editTCV1_1=0905111/090511"), qPrintable(rows[1]));
 }
 
 void TestCliInstaller::batchRefusesBadUnits() {
@@ -414,7 +422,7 @@ void TestCliInstaller::batchRefusesBadUnits() {
     const ProcessRun run =
         runTool({"batch", t, "--units", units, "--port", dir.filePath("none"), "--log", log});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY(run.errText().contains("line 1: column 2 'spinFoo' names no setting"));
+    QVERIFY(run.errText().contains("line 1, column 6: column 2 'spinFoo' names no setting"));
     QVERIFY(!QFile::exists(log));
     // An image that cannot be built stops the run before any dialer, naming the setting and whose
     // fault it is: the unit's value, or the template's that the unit leaves as it is.
@@ -422,10 +430,12 @@ void TestCliInstaller::batchRefusesBadUnits() {
     const ProcessRun unitFault =
         runTool({"batch", t, "--units", units, "--port", dir.filePath("none"), "--log", log});
     QCOMPARE(unitFault.exitCode, 1);
+    // The unit's value is refused as the units file is read, at its line and column.
     QCOMPARE(unitFault.errText(),
-             "tarnel: unit 'B' (line 3): Status SMS interval in days (spinINTERVAL): 'x' is not a valid "
-             "integer value; "
-             "nothing was programmed\n");
+             "tarnel: " + units +
+                 ": line 3, column 3: spinINTERVAL: takes a whole number from 0 to 180 (at most "
+                 "3 digits), not 'x'\ntarnel: " +
+                 units + ": 1 problem; nothing was programmed\n");
     Settings noNumber = templateForm();
     noNumber.setText("spinKREDIT", "");
     QVERIFY(!saveSettingsFile(t, noNumber));

@@ -173,6 +173,9 @@ void TestCliLink::faults_data() {
     QTest::newRow("write: every 7th echo wrong") << "write" << "wrong-echo-every=7"  << 0 << "";
     // Dropped once the line is quiet, and the block sent again.
     QTest::newRow("write: extra bytes")          << "write" << "extra-bytes=5"       << 0 << "";
+    // Dropped once the line is quiet: the frame is the one window of the next block.
+    QTest::newRow("read: extra bytes")           << "read"  << "extra-bytes=200"     << 0 << "";
+    QTest::newRow("read: stray bursts")          << "read"  << "stray-every=7"       << 0 << "";
     // Ended with a message.
     QTest::newRow("write: every echo wrong")     << "write" << "wrong-echo-every=1"  << 1
         << "The dialer answered block 1 of 251 wrongly 21 times in a row.";
@@ -182,8 +185,10 @@ void TestCliLink::faults_data() {
         << "The dialer stopped answering at block 1 of 251.";
     QTest::newRow("read: silence")               << "read"  << "silence=11"          << 1
         << "The dialer stopped sending at frame 12 of 256.";
-    QTest::newRow("read: extra bytes")           << "read"  << "extra-bytes=200"     << 1
-        << "The dialer sent frame 200 of 256 with more than 18 bytes.";
+    // Both copies in one answer, or the second after the first was taken: either way at frame 200.
+    QTest::newRow("read: a frame sent twice")    << "read"  << "repeat-frame=200"    << 1
+        << "^tarnel: The read stopped at frame (200 of 256 \\(199 taken, the next expected from address 0x0C70\\)"
+           "|201 of 256 \\(200 taken, the next expected from address 0x0C80\\)): .*; the transfer was stopped.\n$";
     // clang-format on
 }
 
@@ -206,6 +211,8 @@ void TestCliLink::faults() {
     QVERIFY2(run.exitCode == exitCode, qPrintable(run.errText()));
     if (exitCode == 0)
         QVERIFY2(run.errText().isEmpty(), qPrintable(run.errText()));
+    else if (message.startsWith('^'))
+        QVERIFY2(QRegularExpression(message).match(run.errText()).hasMatch(), qPrintable(run.errText()));
     else
         QCOMPARE(run.errText(), "tarnel: " + message + "\n");
 }

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Saving is crash-safe: a save killed after its whole new text was written, and saves that the
-// system refuses (a read-only file or folder, a limit on the size of written files), leave the old
-// file byte for byte. The saves run in a helper process (save_helper), so the test can kill one
-// and run one as another user: a test run as root would otherwise ignore every read-only bit.
-// Failures of the save seam, missing folders and directories in the file's place are covered by
-// tst_savefile.
+// Saving is crash-safe: a save killed at any moment, one killed after its whole new text was written, and
+// saves that the system refuses (a read-only file or folder, a limit on the size of written files), leave the
+// old file byte for byte. The saves run in a helper process (save_helper), so the test can kill one and run
+// one as another user: a test run as root would otherwise ignore every read-only bit. Failures of the save
+// seam, missing folders and directories in the file's place are covered by tst_savefile.
+#include "files/ConfigFile.h"
 #include "files/FileCommands.h"
+#include "files/SaveFile.h"
 #include "support/RandomForm.h"
 #include "support/ToolProcess.h"
 
 #include <QtTest>
+
+#include <chrono>
+#include <random>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,6 +68,7 @@ private slots:
     void cleanup();
     void killedBeforeCommit_data();
     void killedBeforeCommit();
+    void killedAtAnyMoment();
     void refusedSave_data();
     void refusedSave();
 
@@ -136,6 +142,9 @@ void TestCrashSave::killedBeforeCommit() {
     const ProcessRun saved = saveHelper(target, {});
     QCOMPARE(saved.out, QByteArray());
     QCOMPARE(saved.exitCode, 0);
+    // What the killed save left beside the file is gone with the next save.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"a.tnl"});
     Settings full;
     test::fullForm(full, 1);
     Settings opened;
@@ -143,6 +152,63 @@ void TestCrashSave::killedBeforeCommit() {
     QCOMPARE(difference(opened, full), QString());
     if (existing)
         QVERIFY(readAll(target).startsWith("; kept by hand\r\n"));
+}
+
+// A helper saving two forms by turns, killed (SIGKILL) at random moments, again and again: after
+// every kill the file is one of the saved texts whole, and nothing else is in the folder but what a
+// save killed in the moment of its rename leaves, which the next save removes.
+void TestCrashSave::killedAtAnyMoment() {
+    const QString target = path("a.tnl");
+    Settings forms[2];
+    test::fullForm(forms[0], 1);
+    test::fullForm(forms[1], 2);
+    QVERIFY(!saveSettingsFile(target, forms[1]));
+    QVERIFY(prepare(target, 0644));
+    const QByteArray texts[2] = {
+        QByteArray::fromStdString(configFileText(forms[0], readAll(target).toStdString())), readAll(target)};
+    QVERIFY(texts[0] != texts[1]);
+    const QString prefix = SaveFile::temporaryPrefix("a.tnl");
+    const int kills =
+        qEnvironmentVariableIntValue("TARNEL_KILLS") > 0 ? qEnvironmentVariableIntValue("TARNEL_KILLS") : 240;
+    std::mt19937 rng(20261221);
+    int leftBehind = 0;
+    int saved[2] = {};
+    for (int k = 0; k < kills; ++k) {
+        QProcess helper;
+        QStringList args{target, "--loop"};
+        if (asOtherUser())
+            args << "--as-nobody";
+        helper.start(Helper, args);
+        QVERIFY(helper.waitForStarted(10000));
+        while (!helper.canReadLine())
+            QVERIFY2(helper.waitForReadyRead(60000), "the helper did not start saving");
+        QCOMPARE(helper.readLine().trimmed(), QByteArray("saving"));
+        // Anywhere in the next few saves (one takes about a millisecond).
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 4000)(rng)));
+        helper.kill();
+        QVERIFY(helper.waitForFinished(10000));
+        QCOMPARE(helper.exitStatus(), QProcess::CrashExit);
+
+        const QByteArray now = readAll(target);
+        QVERIFY2(now == texts[0] || now == texts[1],
+                 qPrintable(QString("kill %1: the file is neither save").arg(k)));
+        ++saved[now == texts[0] ? 0 : 1];
+        const QStringList left =
+            QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString& name : left)
+            QVERIFY2(name == "a.tnl" || name.startsWith(prefix),
+                     qPrintable("kill " + QString::number(k) + ": " + name));
+        leftBehind += static_cast<int>(left.size()) - 1;
+        QVERIFY(left.size() <= 2);
+    }
+    qInfo("%d kills: %d left the first form, %d the second; %d left a temporary file for the next save "
+          "to remove",
+          kills, saved[0], saved[1], leftBehind);
+    const ProcessRun last = saveHelper(target, {});
+    QCOMPARE(last.exitCode, 0);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"a.tnl"});
 }
 
 void TestCrashSave::refusedSave_data() {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The INI reader fed any bytes: no crash, no undefined behaviour, memory bounded by the input (the
 // fuzzer's memory limit), and what it read survives being written out and read again. Writing every
-// key back with the value it reads leaves the file byte for byte as it was.
+// key back with the value it reads leaves the file byte for byte as it was. And as a configuration
+// file: the form it opens to, saved (onto a new file, and onto the file itself) and opened again, is
+// the same form (every value, and the look of every list).
+#include "files/ConfigFile.h"
 #include "files/IniDocument.h"
 
 #include <cstdio>
@@ -40,6 +43,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (*again != value)
                 violated("a value written out reads back differently", section, key);
         }
+
+    // The configuration in it: saved and opened again, setting by setting the same.
+    Settings opened;
+    loadConfig(read, opened);
+    for (const bool ontoItself : {false, true}) {
+        const std::string saved = configFileText(opened, ontoItself ? bytes : std::string());
+        Settings reopened;
+        loadConfig(IniDocument(saved), reopened);
+        for (int n = 0; n < Settings::count(); ++n) {
+            const ControlState& a = opened.state(n);
+            const ControlState& b = reopened.state(n);
+            // The look of an SMS text depends on its list's history (a text greyed when its list was
+            // emptied stays grey), not on what is stored; a list's look follows its entries.
+            const bool entry = Settings::info(n).kind == SettingKind::NumberEntry;
+            if (a.text != b.text || a.checked != b.checked ||
+                (entry && (a.enabled != b.enabled || a.grey != b.grey)))
+                violated(ontoItself ? "a form saved onto its file opens differently"
+                                    : "a form saved onto a new file opens differently",
+                         "", Settings::info(n).name);
+        }
+    }
 
     // Values equal to what stands leave their lines alone. (A value cut at the read limit differs
     // from its line, and UTF-16 text holding code points a byte cannot carry is read as "?".)

@@ -139,21 +139,33 @@ void TestFileOpenSave::saveOntoExisting() {
 
 void TestFileOpenSave::failedSave_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("failWrite");
-    QTest::newRow("write fails half-way") << "a.tnl" << true;
-    QTest::newRow("folder does not exist") << "missing/a.tnl" << false;
-    QTest::newRow("a directory in its place") << "dir" << false;
+    QTest::addColumn<int>("failure"); // 0: the path's own, 1: the write, 2: the rename itself
+    QTest::newRow("write fails half-way") << "a.tnl" << 1;
+    // Another program clears the folder just before the rename: the rename itself fails.
+    QTest::newRow("the rename fails") << "a.tnl" << 2;
+    QTest::newRow("folder does not exist") << "missing/a.tnl" << 0;
+    QTest::newRow("a directory in its place") << "dir" << 0;
 }
 
-// The error box says so, and the old file stays whole.
+// The error box says so, the old file stays whole and nothing is left beside it, and the form
+// still counts as not saved.
 void TestFileOpenSave::failedSave() {
     QFETCH(QString, name);
-    QFETCH(bool, failWrite);
+    QFETCH(int, failure);
     const QByteArray old = "[CAS]\r\nspinCas=3\r\n";
     writeFile(path("a.tnl"), old);
     QVERIFY(QDir(m_dir->path()).mkdir("dir"));
-    if (failWrite)
+    if (failure == 1)
         SaveFile::setHook([](SaveFile::Stage s) { return s == SaveFile::Stage::Write; });
+    const QString folder = m_dir->path();
+    if (failure == 2)
+        SaveFile::setHook([folder](SaveFile::Stage s) {
+            if (s == SaveFile::Stage::Commit)
+                for (const QString& f : QDir(folder).entryList({SaveFile::temporaryPrefix("a.tnl") + "*"},
+                                                               QDir::Files | QDir::Hidden))
+                    QFile::remove(folder + "/" + f);
+            return false;
+        });
     TfHlavny w;
     w.settings().setText("spinCas", "9");
     m_files->names.push_back(path(name));
@@ -165,6 +177,8 @@ void TestFileOpenSave::failedSave() {
     QCOMPARE(m_boxes->shown[0].caption, applicationTitle());
     QCOMPARE(readAll(path("a.tnl")), old);
     QCOMPARE(w.settings().text("spinCas"), std::string("9")); // the form as it was
+    QTRY_VERIFY(w.isWindowModified());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.tnl"});
 }
 
 void TestFileOpenSave::cancel() {

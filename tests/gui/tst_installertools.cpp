@@ -174,7 +174,7 @@ void TestInstallerTools::badImportChangesNothing() {
     QCOMPARE(s.text("editPOV1_1"), std::string("1"));
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY2(messages.texts[0].contains("1 bad row; nothing was changed") &&
-                 messages.texts[0].contains("line 3: number 'x'"),
+                 messages.texts[0].contains("line 3, column 13: number 'x'"),
              qPrintable(messages.texts[0]));
 }
 

@@ -200,7 +200,7 @@ void TestVerify::failedReadLeavesTheFormAndOffersReadAgain() {
         cleanForm(writer.window.settings());
         writer.press(writer.window.btnOdoslat);
     }
-    faults("extra-bytes=100"); // frame 100 of the first read comes garbled, once
+    faults("repeat-frame=100"); // frame 100 of the first read comes twice, once
     Boxes boxes;
     Programmer p;
     p.window.settings().setText("editPZS1_1", "777");
@@ -213,8 +213,12 @@ void TestVerify::failedReadLeavesTheFormAndOffersReadAgain() {
     p.press(p.window.btnNacitat);
     QCOMPARE(boxes.shown.size(), std::size_t(2));
     boxes.shown.erase(boxes.shown.begin());
-    QCOMPARE(boxes.shown[0].text, QString("The dialer sent frame 100 of 256 with more than 18 bytes.\n\n"
-                                          "The form was left as it was before the read."));
+    // Where it stopped: at the frame sent twice (both copies in one answer), or at the one after it.
+    static const QRegularExpression where("^The read stopped at frame (100 of 256 \\(99 taken, the next "
+                                          "expected from address 0x0630\\)|101 of 256 "
+                                          "\\(100 taken, the next expected from address 0x0640\\)): ");
+    QVERIFY2(where.match(boxes.shown[0].text).hasMatch(), qPrintable(boxes.shown[0].text));
+    QVERIFY(boxes.shown[0].text.endsWith("\n\nThe form was left as it was before the read."));
     QCOMPARE(boxes.shown[0].buttons, (std::vector<Answer>{Answer::ReadAgain, Answer::SaveTrace, Answer::Ok}));
     QVERIFY(unchangedAtTheBox);
     // Read again completed: the form is the dialer's now.

@@ -44,6 +44,14 @@ public:
         m_machine.FormHide();
     }
 
+    // The line went quiet: the quiet timer, when it runs, expires (once).
+    void fireQuiet() {
+        if (!quietRunning)
+            return;
+        quietRunning = false;
+        m_machine.quietTimedOut();
+    }
+
     std::string status;
     int gaugeMax = -1;
     int gauge = -1;
