@@ -28,6 +28,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTranslator>
@@ -152,6 +154,7 @@ private slots:
     void init();
     void cleanup();
     void everyTextTranslated();
+    void printedSheet();
     void altKeysUnique_data();
     void altKeysUnique();
 
@@ -304,6 +307,46 @@ void TestSlovak::everyTextTranslated() {
     compare(english.buttons, sk.buttons, "English on a button");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY(english.boxes.size() > 20); // the scenario did show its boxes
+}
+
+// The printed sheet of a filled form: every line of its own words and the setting captions in Slovak.
+void TestSlovak::printedSheet() {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    auto print = [&](const QString& pdf) {
+        AnsweringFileDialogs files;
+        AnsweringBoxes boxes;
+        TfHlavny w;
+        Settings& s = w.settings();
+        s.setText("editTCV1_1", "+421905111");
+        s.setText("memoSMSV1", "ALARM");
+        s.setText("editPOV2_1", "0905");
+        s.setText("editTCZSSMS_1", "0911");
+        files.pdf = pdf;
+        w.installerTools()->printSheet();
+        QProcess text;
+        text.start(pdftotext, {pdf, QStringLiteral("-")});
+        text.waitForFinished();
+        return QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    const QStringList english = print(path("en.pdf"));
+    QVERIFY(english.join(QLatin1Char(' ')).contains(QStringLiteral("configuration sheet")));
+    QVERIFY(installTranslators(QLocale(QLocale::Slovak, QLocale::Slovakia)));
+    QTranslator slovak;
+    QVERIFY(slovak.load(QStringLiteral(":/i18n/tarnel_sk.qm")));
+    MissRecorder recorder(slovak);
+    QCoreApplication::installTranslator(&recorder);
+    const QStringList sk = print(path("sk.pdf"));
+    QCoreApplication::removeTranslator(&recorder);
+    QStringList faults;
+    for (const QString& miss : recorder.misses)
+        faults << QStringLiteral("no Slovak for ") + miss;
+    static const QRegularExpression words(QStringLiteral("[A-Za-z]{3}"));
+    for (const QString& line : sk)
+        if (english.contains(line) && words.match(line).hasMatch() && !line.contains(QLatin1String("ALARM")))
+            faults << QStringLiteral("English on the sheet: ") + line;
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TestSlovak::altKeysUnique_data() {
