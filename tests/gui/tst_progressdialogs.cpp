@@ -216,7 +216,8 @@ void TestProgressDialogs::percentageReadableInADarkPalette() {
         QVERIFY(QTest::qWaitForWindowExposed(&send));
         const QImage image = send.Gauge1->grab().toImage();
         int darkPixels = 0, light = 0;
-        for (int y = 0; y < image.height(); ++y)
+        // Inside the frame, around the middle, where the percentage stands.
+        for (int y = image.height() / 4; y < 3 * image.height() / 4; ++y)
             for (int x = image.width() / 3; x < 2 * image.width() / 3; ++x) {
                 const int v = qGray(image.pixel(x, y));
                 darkPixels += v < 100;

@@ -306,6 +306,17 @@ void TestVerify::checksBeforeSend_data() {
                            << "Error: " + label("editPOV1_2") +
                                   ": a number of 15 characters; the dialer holds at most 14.\n\n" +
                                   "Nothing was sent.";
+    // A character shown as itself (the code page's Ä), not as its byte.
+    QTest::newRow("a foreign character, as itself")
+        << "editPOV1_2"
+        << "09\\xC4" << int(Answer::Cancel) << false
+        << "Warning: " + label("editPOV1_2") + ": holds \"\u00c4\"; a number holds digits and '+' only.";
+    QTest::newRow("a character that cannot be shown, by its code")
+        << "memoSMSV1"
+        << "ALARM\\x01" << int(Answer::Cancel) << false
+        << "Warning: " + label("memoSMSV1") +
+               ": holds a character that cannot be shown (0x01), which the field's typing would not let "
+               "through.";
 }
 
 void TestVerify::checksBeforeSend() {
@@ -319,7 +330,9 @@ void TestVerify::checksBeforeSend() {
     Programmer p;
     p.window.chkVerify->setChecked(false);
     cleanForm(p.window.settings());
-    p.window.settings().setText(setting.toStdString(), value.toStdString());
+    QByteArray bytes = value.toLatin1();
+    bytes.replace("\\xC4", "\xC4").replace("\\x01", "\x01");
+    p.window.settings().setText(setting.toStdString(), bytes.toStdString());
     const int handshakes = DemoPort::sharedDialer().handshakesSent();
     p.press(p.window.btnOdoslat);
     QVERIFY(!boxes.shown.empty());
