@@ -114,7 +114,7 @@ void TestBatchUnits::refusedBeforeAnyDialer_data() {
     QTest::newRow("NUL in an SMS text")
         << QByteArray("unit;memoSMSV1\nU1;ALARM") + nul + "\n"
         << "line 2, column 4: memoSMSV1: an SMS text holds no control character";
-    QTest::newRow("UTF-16") << QByteArray("\xFF\xFEu\0n\0i\0t\0\n\0U\0001\0\n\0", 20)
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFEu\0n\0i\0t\0\n\0U\0001\0\n\0", 18)
                             << "line 1: the file is in UTF-16 (little-endian), not UTF-8";
     QTest::newRow("Windows-1250") << QByteArray("unit;memoSMSV1\nU1;Poplach \xE8 kuchy\xF2"
                                                 "a\n")
