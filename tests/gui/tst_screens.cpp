@@ -2,8 +2,9 @@
 // The window on small screens: on a 1366 x 768 screen at 100 % with an 11 point font, at 120 dpi and
 // at 150 %, the window opens within the screen's available area, the command row (Port ... Verify
 // after sending) lies whole inside it below the form's scroll area, and a field that takes the focus
-// scrolls into view; at 100 % with 11 points the whole form fits, no scroll bar. TARNEL_TEST_SCREEN names the screen as WIDTHxHEIGHT@SCALE (physical pixels)
-// and TARNEL_TEST_FONT the font's point size; the test gives the offscreen platform that screen.
+// scrolls into view; at 100 % with 11 points the whole form fits, no scroll bar. TARNEL_TEST_SCREEN
+// names the screen as WIDTHxHEIGHT@SCALE (physical pixels) and TARNEL_TEST_FONT the font's point
+// size; the test gives the offscreen platform that screen.
 #include "app/TfHlavny.h"
 
 #include <QApplication>
