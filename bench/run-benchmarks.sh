@@ -28,7 +28,6 @@ cleanup() {
 trap cleanup EXIT
 # No remembered port: a fresh install, and the user's own choice stays untouched.
 export TARNEL_PORT_SETTINGS="$work/port.ini"
-export TARNEL_RECENT_FILES="$work/recent.ini"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
