@@ -3,9 +3,9 @@
 
 #include "app/FileDialogs.h"
 #include "app/MessageBoxes.h"
+#include "app/RecentFiles.h"
 #include "files/Backups.h"
 #include "files/FileCommands.h"
-#include "files/RecentFiles.h"
 #include "files/SaveFile.h"
 
 #include <QDir>
@@ -36,7 +36,7 @@ QString droppedConfigFile(const QMimeData* data) {
 
 Document::Document(QWidget& window, Settings& settings, std::function<bool()> busy)
     : QObject(&window), m_window(window), m_settings(settings), m_busy(std::move(busy)),
-      m_fileState(FormSnapshot::of(settings)) {}
+      m_fileState(FormSnapshot::of(settings)), m_lastFolder(RecentFiles::lastFolder()) {}
 
 QString Document::name() const {
     return m_currentFile.isEmpty() ? tr("Untitled") : QFileInfo(m_currentFile).fileName();

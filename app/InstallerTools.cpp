@@ -57,7 +57,17 @@ QString InstallerTools::chooseFile(bool save) {
     request.filters = {tr("CSV files (*.csv)"), tr("All files (*)")};
     request.suffix = QStringLiteral("csv");
     request.mustExist = !save;
-    request.name = m_lastCsv;
+    // In the open file's folder (a site's lists beside its configuration), else where the last
+    // lists file was, else the last folder.
+    const Document& document = m_window.document();
+    if (!document.currentFile().isEmpty() && !document.isBackup()) {
+        request.folder = QFileInfo(document.currentFile()).absolutePath();
+        request.name = QFileInfo(m_lastCsv).fileName();
+    } else if (!m_lastCsv.isEmpty()) {
+        request.name = m_lastCsv;
+    } else {
+        request.folder = document.lastFolder();
+    }
     return FileDialogs::current().chooseFile(request);
 }
 

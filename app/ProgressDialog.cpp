@@ -83,9 +83,17 @@ ProgressDialog::ProgressDialog(const QString& caption, QWidget* parent) : QDialo
     Gauge1->setValue(0);
     Gauge1->setTextVisible(true);
     Gauge1->setAlignment(Qt::AlignCenter);
+    // A navy bar on white, its percentage dark on the white and light on the navy, whatever the
+    // desktop's palette (a dark one has light text, which would vanish on the white).
     QPalette p = Gauge1->palette();
-    p.setColor(QPalette::Highlight, QColor(0, 0, 128)); // navy bar
-    p.setColor(QPalette::Base, Qt::white);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
+        p.setColor(group, QPalette::Base, Qt::white);
+        p.setColor(group, QPalette::Window, Qt::white);
+        p.setColor(group, QPalette::Text, Qt::black);
+        p.setColor(group, QPalette::WindowText, Qt::black);
+        p.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
     Gauge1->setPalette(p);
 
     btnStorno = new QPushButton(tr("Cancel"), this);
@@ -160,6 +168,19 @@ void ProgressDialog::setMachine(TransferMachine* machine) {
         return;
     Gauge1->setMaximum(machine->gaugeMax());
     timerStart->setInterval(machine->pollIntervalMs());
+}
+
+void ProgressDialog::setVisible(bool visible) {
+    if (visible) {
+        // Centred on the main window at every show, before the window system places it: a window
+        // manager that places a frameless dialog itself puts it in a corner of the screen.
+        if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(main->frameGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QDialog::setVisible(visible);
 }
 
 void ProgressDialog::reject() {

@@ -44,6 +44,8 @@ public:
 
     // Escape and the window manager's close act as Cancel, and only while Cancel can be pressed.
     void reject() override;
+    // Shown centred on the main window, each time.
+    void setVisible(bool visible) override;
 
     // TransferHost.
     void setStatus(const std::string& text) override;

@@ -17,7 +17,7 @@ inline const QColor ButtonFace(239, 239, 239);
 
 // Room between neighbouring controls and around a page's contents, in pixels of the user's font
 // and scale; the controls themselves take the size their text needs.
-constexpr int RowSpacing = 2;
+constexpr int RowSpacing = 1;
 constexpr int CaptionSpacing = 4;
 constexpr int PageMargin = 4;
 constexpr int ColumnGap = 10; // between the ringing columns

@@ -28,7 +28,6 @@ cleanup() {
 trap cleanup EXIT
 # No remembered port: a fresh install, and the user's own choice stays untouched.
 export TARNEL_PORT_SETTINGS="$work/port.ini"
-export TARNEL_RECENT_FILES="$work/recent.ini"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
@@ -149,6 +148,25 @@ row "tarnel image FULL.tnl" "$median" "$minimum" "$(peak_mib "$tarnel" image "$f
 echo
 echo "== The command-line tool against the least Qt programs (bench_startup, $((runs * 2)) runs each, in turn)"
 "$build/bench/bench_startup" "$((runs * 2))" "$tarnel" "$full"
+
+# Instructions, counted by callgrind: they do not move with the machine's load, where the
+# times above move with it. "of which" counts what runs inside the named function, nested calls
+# included.
+instructions() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : \([0-9]*\)$/\1/p'
+}
+echo
+echo "== Instructions of whole processes (callgrind)"
+printf '%-60s %12s\n' "program" "instructions"
+printf '%-60s %12s\n' "minimal QtCore program" "$(instructions "$build/bench/minimal_qtcore")"
+printf '%-60s %12s\n' "minimal QtCore + QtSerialPort program" "$(instructions "$build/bench/minimal_qtserialport")"
+printf '%-60s %12s\n' "tarnel show FULL.tnl" "$(instructions "$tarnel" show "$full")"
+printf '%-60s %12s\n' "  of which Open puts the file's keys into the form" \
+    "$(instructions --toggle-collect='tarnel::loadConfig*' "$tarnel" show "$full")"
+printf '%-60s %12s\n' "  of which the form's door, change handlers and cascades" \
+    "$(instructions --toggle-collect='tarnel::Settings::setText*' "$tarnel" show "$full")"
+printf '%-60s %12s\n' "tarnel image FULL.tnl" "$(instructions "$tarnel" image "$full" --clock 26/12/20,10:00)"
 
 TARNEL_EXIT_AFTER_SHOW=1 timeout 60 "$programmer" >/dev/null 2>&1 || true # warm the font and shader caches once
 read -r median minimum <<<"$(startup)"

@@ -6,6 +6,7 @@
 #include "files/SheetContent.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -32,18 +33,29 @@ struct Item {
 
 const QString NoValue = QStringLiteral("-");
 
-QString qs(const char* latin) {
-    return QString::fromLatin1(latin);
+// The inventory's texts are UTF-8, in the user's language where the program has a translation (the
+// window's Print...; tarnel sheet prints them as they stand); the dialer's values go through the
+// code page.
+QString caption(const std::string& utf8) {
+    return utf8.empty() ? QString() : QCoreApplication::translate("tarnel::SettingsInventory", utf8.c_str());
 }
 
-// The inventory's texts are UTF-8; the dialer's values go through the code page.
-QString caption(const std::string& utf8) {
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+// A setting's caption on one line, as the sheet reads it ("Text SMS when input activated").
+QString oneLineCaption(int index, const std::string& fallback) {
+    if (index < 0)
+        return caption(fallback);
+    const std::string& shown = Settings::info(index).caption;
+    return shown.empty() ? caption(fallback) : caption(shown).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+// The sheet's own words.
+QString tr(const char* text) {
+    return QCoreApplication::translate("tarnel::ConfigSheet", text);
 }
 
 std::vector<Item> sheetItems(const Settings& s) {
     std::vector<Item> items;
-    items.push_back({Item::Kind::Title, qs("Tarnel GSM dialer: configuration sheet"), {}, {}});
+    items.push_back({Item::Kind::Title, tr("Tarnel GSM dialer: configuration sheet"), {}, {}});
     for (const SheetItem& content : sheetContent(s)) {
         switch (content.kind) {
         case SheetItem::Kind::Heading:
@@ -56,11 +68,18 @@ std::vector<Item> sheetItems(const Settings& s) {
                 value = NoValue;
             else if (!content.unit.empty())
                 value += QLatin1Char(' ') + caption(content.unit);
-            items.push_back({Item::Kind::Line, caption(content.label), value, {}});
+            items.push_back({Item::Kind::Line,
+                             content.valueIsCaption ? caption(content.label)
+                                                    : oneLineCaption(content.index, content.label),
+                             value,
+                             {}});
             break;
         }
         case SheetItem::Kind::Text:
-            items.push_back({Item::Kind::Text, caption(content.label), toDisplayText(content.value), {}});
+            items.push_back({Item::Kind::Text,
+                             oneLineCaption(content.index, content.label),
+                             toDisplayText(content.value),
+                             {}});
             break;
         case SheetItem::Kind::Numbers: {
             std::vector<QString> numbers;
@@ -157,10 +176,9 @@ private:
 
     void header() {
         const double h = lineHeight(m_small);
-        const QString file = m_header.fileName.isEmpty() ? QStringLiteral("(not saved)") : m_header.fileName;
-        draw(m_small, QRectF(m_left, m_y, m_width, h), QStringLiteral("File: ") + file, Qt::AlignLeft);
-        draw(m_small, QRectF(m_left, m_y, m_width, h), QStringLiteral("Date: ") + m_header.date,
-             Qt::AlignRight);
+        const QString file = m_header.fileName.isEmpty() ? tr("(not saved)") : m_header.fileName;
+        draw(m_small, QRectF(m_left, m_y, m_width, h), tr("File: %1").arg(file), Qt::AlignLeft);
+        draw(m_small, QRectF(m_left, m_y, m_width, h), tr("Date: %1").arg(m_header.date), Qt::AlignRight);
         m_y += h;
         if (m_painter)
             m_painter->drawLine(QPointF(m_left, m_y), QPointF(m_left + m_width, m_y));
@@ -169,7 +187,7 @@ private:
 
     void footer() {
         const double h = lineHeight(m_small);
-        const QString text = QStringLiteral("Page %1 of %2").arg(m_page).arg(m_totalPages);
+        const QString text = tr("Page %1 of %2").arg(m_page).arg(m_totalPages);
         draw(m_small, QRectF(m_left, m_bottom - h, m_width, h), text, Qt::AlignRight);
     }
 
@@ -240,8 +258,7 @@ private:
             ensure(5 * row);
             m_y += 2 * row;
             const double third = m_width / 3;
-            const QString labels[] = {QStringLiteral("Programmed by"), QStringLiteral("Date"),
-                                      QStringLiteral("Signature")};
+            const QString labels[] = {tr("Programmed by"), tr("Date"), tr("Signature")};
             for (int i = 0; i < 3; ++i) {
                 if (m_painter)
                     m_painter->drawLine(QPointF(m_left + i * third + 4 * m_mm, m_y + 2 * row),
@@ -294,7 +311,7 @@ std::optional<std::string> configSheetPdf(const Settings& settings, const SheetH
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(300);
-        writer.setTitle(QStringLiteral("Tarnel configuration sheet"));
+        writer.setTitle(tr("Tarnel configuration sheet"));
         writer.setCreator(QStringLiteral("Tarnel Programmer"));
         count = paintConfigSheet(writer, settings, header);
     }

@@ -16,4 +16,7 @@ void editPOV1_1Change(Settings& settings, int index);
 void editPOO1_1Change(Settings& settings, int index);
 void editPOO2_1Change(Settings& settings, int index);
 
+// The handler of the entry's list: what Settings::setText runs after a number entry's text changed.
+void runChangeHandler(Settings& settings, int index);
+
 } // namespace tarnel

@@ -3,11 +3,46 @@
 
 #include "form/ChangeHandlers.h"
 
+#include <array>
 #include <stdexcept>
+#include <string>
 
 namespace tarnel {
 
-Settings::Settings() {
+namespace {
+
+// The unsettled entries of a list are the bits of one word.
+constexpr int MostListEntries = 64;
+
+// Each list's length and the indexes of its entries (entry[k] for k = 1 ... length), found once:
+// they are looked up on every change of a number entry.
+struct ListEntries {
+    int length = 0;
+    std::array<int, MostListEntries + 1> entry{};
+};
+
+const std::array<ListEntries, NumberListCount>& listEntries() {
+    static const std::array<ListEntries, NumberListCount> table = [] {
+        std::array<ListEntries, NumberListCount> t{};
+        for (const NumberListInfo& list : numberLists()) {
+            if (list.length > MostListEntries)
+                throw std::length_error("number list " + std::string(list.prefix) + " has more than " +
+                                        std::to_string(MostListEntries) + " entries");
+            ListEntries& l = t[static_cast<std::size_t>(list.id) - 1];
+            l.length = list.length;
+            for (int k = 1; k <= list.length; ++k)
+                l.entry[static_cast<std::size_t>(k)] = numberEntryIndex(list.id, k);
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+Settings::Settings() : Settings(&runChangeHandler) {}
+
+Settings::Settings(ChangeHandler handler) : m_handler(handler) {
     const auto& inv = settingsInventory();
     m_controls.resize(inv.size());
     for (std::size_t i = 0; i < inv.size(); ++i) {
@@ -22,6 +57,24 @@ Settings::Settings() {
             c.grey = true;
         }
     }
+    for (const NumberListInfo& list : numberLists())
+        for (int k = 2; k <= list.length; ++k)
+            settle(list.id, k);
+}
+
+void Settings::settle(ListId list, int item) {
+    const ListEntries& entries = listEntries()[static_cast<std::size_t>(list) - 1];
+    if (item < 2 || item > entries.length)
+        return;
+    const ControlState& before =
+        m_controls[static_cast<std::size_t>(entries.entry[static_cast<std::size_t>(item - 1)])];
+    const ControlState& entry =
+        m_controls[static_cast<std::size_t>(entries.entry[static_cast<std::size_t>(item)])];
+    const bool settled = before.text.empty() ? entry.text.empty() && !entry.enabled && entry.grey
+                                             : entry.enabled && !entry.grey;
+    std::uint64_t& word = m_unsettled[static_cast<std::size_t>(list) - 1];
+    const std::uint64_t bit = std::uint64_t{1} << (item - 1);
+    word = settled ? word & ~bit : word | bit;
 }
 
 int Settings::require(std::string_view name) {
@@ -36,36 +89,15 @@ void Settings::setText(int index, std::string_view text) {
     if (c.text == text)
         return;
     c.text.assign(text.data(), text.size());
-    notify(index);
     const SettingInfo& s = info(index);
-    if (s.kind != SettingKind::NumberEntry)
+    const bool number = s.kind == SettingKind::NumberEntry;
+    if (number)
+        settleAround(s);
+    notify(index);
+    if (!number)
         return;
     ++m_changeEvents;
-    switch (s.list) {
-    case ListId::TCV1:
-    case ListId::TCV2:
-        editTCV1_1Change(*this, index);
-        break;
-    case ListId::PZS1:
-    case ListId::PZS2:
-        editPZS1_1Change(*this, index);
-        break;
-    case ListId::TCZSSMS:
-        editTCZSSMS_1Change(*this, index);
-        break;
-    case ListId::POV1:
-    case ListId::POV2:
-        editPOV1_1Change(*this, index);
-        break;
-    case ListId::POO1:
-        editPOO1_1Change(*this, index);
-        break;
-    case ListId::POO2:
-        editPOO2_1Change(*this, index);
-        break;
-    case ListId::None:
-        break;
-    }
+    m_handler(*this, index);
 }
 
 void Settings::setChecked(int index, bool checked) {
@@ -87,6 +119,8 @@ void Settings::setEnabled(int index, bool enabled) {
     ControlState& c = m_controls[static_cast<std::size_t>(index)];
     if (c.enabled != enabled) {
         c.enabled = enabled;
+        if (const SettingInfo& s = info(index); s.kind == SettingKind::NumberEntry)
+            settle(s.list, s.item);
         notify(index);
     }
 }
@@ -95,6 +129,8 @@ void Settings::setGrey(int index, bool grey) {
     ControlState& c = m_controls[static_cast<std::size_t>(index)];
     if (c.grey != grey) {
         c.grey = grey;
+        if (const SettingInfo& s = info(index); s.kind == SettingKind::NumberEntry)
+            settle(s.list, s.item);
         notify(index);
     }
 }
@@ -107,6 +143,8 @@ void Settings::replaceWith(const Settings& other) {
             mine.checked == theirs.checked)
             continue;
         mine = theirs;
+        if (const SettingInfo& s = info(static_cast<int>(i)); s.kind == SettingKind::NumberEntry)
+            settleAround(s);
         notify(static_cast<int>(i));
     }
 }

@@ -6,6 +6,9 @@
 
 #include "form/SettingsInventory.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,7 +28,13 @@ public:
     // Called after any part of a control's state changed (text, enabled, grey, checked).
     using Listener = std::function<void(int index)>;
 
-    Settings(); // every control in its start-up state
+    // What runs when a number entry's text has changed: the change handlers of its list.
+    using ChangeHandler = void (*)(Settings& settings, int index);
+
+    Settings(); // every control in its start-up state, with the form's change handlers
+    // The same with other change handlers in place of the form's own (a test compares two
+    // implementations of them).
+    explicit Settings(ChangeHandler handler);
 
     static int count() { return static_cast<int>(settingsInventory().size()); }
     static const SettingInfo& info(int index) { return settingsInventory()[static_cast<std::size_t>(index)]; }
@@ -52,6 +61,17 @@ public:
     void setEnabled(int index, bool enabled);
     void setGrey(int index, bool grey);
 
+    // The last entry of the list, `item` or one before it, that the cascade would change: one not
+    // enabled and white behind a filled entry, or not empty, disabled and grey behind an empty one
+    // (entry 1 never is); 0 when there is none. Kept up to date with every change of state, so the
+    // cascade visits only these entries instead of walking the whole list on every write.
+    int lastUnsettled(ListId list, int item) const {
+        if (item <= 0)
+            return 0;
+        const std::uint64_t below = item >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << item) - 1;
+        return static_cast<int>(std::bit_width(m_unsettled[static_cast<std::size_t>(list) - 1] & below));
+    }
+
     void setListener(Listener listener) { m_listener = std::move(listener); }
 
     // Every control's state becomes other's, exactly, without running the change handlers (other's
@@ -70,7 +90,18 @@ private:
             m_listener(index);
     }
 
+    // Bit k - 1 of a list's word set while entry k (2 ... length) is unsettled (lastUnsettled); so a
+    // list has at most 64 entries.
+    void settle(ListId list, int item);
+    // After the text of a number entry changed: it and the entry after it.
+    void settleAround(const SettingInfo& entry) {
+        settle(entry.list, entry.item);
+        settle(entry.list, entry.item + 1);
+    }
+
     std::vector<ControlState> m_controls;
+    std::array<std::uint64_t, NumberListCount> m_unsettled{};
+    ChangeHandler m_handler;
     Listener m_listener;
     long m_changeEvents = 0;
 };

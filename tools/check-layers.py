@@ -136,11 +136,11 @@ PLANTS = [
     ("link/LinkState.h", '#include "files/IniDocument.h"', "files/ is beside link/"),
     ("files/ListsCsv.cpp", '#include "link/LinkState.h"', "link/ is beside files/"),
     ("link/PortList.cpp", '#include "sim/DemoPort.h"', "sim/ is above link/"),
-    ("files/Backups.cpp", '#include "app/Dialogs.h"', "a ui file"),
+    ("files/Backups.cpp", '#include "UI_HEADER"', "a ui file"),
     ("files/SaveFile.cpp", "#include <QWidget>", "io file includes QWidget"),
     ("files/SaveFile.cpp", "#include <QtWidgets/QWidget>", "io file includes QtWidgets/QWidget"),
-    ("sim/DemoPort.cpp", '#include "app/Dialogs.h"', "app/ is above sim/"),
-    ("cli/main.cpp", '#include "app/TfHlavny.h"', "app/ is beside cli/"),
+    ("sim/DemoPort.cpp", '#include "UI_HEADER"', "app/ is above sim/"),
+    ("cli/main.cpp", '#include "UI_HEADER"', "app/ is beside cli/"),
 ]
 
 
@@ -154,13 +154,16 @@ def selftest():
             shutil.copytree(real / folder, pathlib.Path(scratch) / folder)
         ROOT = pathlib.Path(scratch)
         clean, _ = check()
+        # Any header of the window stands for the ui layer.
+        layers, _ = layer_lists()
+        ui_header = sorted(path for path, layer in layers.items() if layer == "ui" and path.endswith(".h"))[0]
         if clean:
             print("  the copy of the tree is not clean: " + clean[0])
             failed += 1
         for path, line, expected in PLANTS:
             source = ROOT / path
             original = source.read_text()
-            source.write_text(original + line + "\n")
+            source.write_text(original + line.replace("UI_HEADER", ui_header) + "\n")
             problems, _ = check()
             source.write_text(original)
             if not any(expected in p for p in problems):

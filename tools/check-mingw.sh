@@ -9,8 +9,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-cxx=${MINGW_CXX:-x86_64-w64-mingw32-g++}
-command -v "$cxx" >/dev/null || { echo "check-mingw: $cxx not found (apt-get install g++-mingw-w64-x86-64)"; exit 1; }
+# The posix thread model, as the Windows build uses (tools/build-windows.sh): std::mutex and std::thread.
+cxx=${MINGW_CXX:-x86_64-w64-mingw32-g++-posix}
+command -v "$cxx" >/dev/null || { echo "check-mingw: $cxx not found (apt-get install g++-mingw-w64-x86-64-posix)"; exit 1; }
 flags=(-std=c++20 -fsyntax-only -I. -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion -Werror)
 
 # The core's files: every name inside target_sources(tarnel_core PRIVATE ...) of each folder, comments
@@ -47,7 +48,7 @@ if grep -q '@[A-Z_]*@' "$rc/tarnel-programmer.rc"; then
     echo "FAILED: packaging/windows/tarnel-programmer.rc.in has a placeholder this check does not fill"
     failed=1
 fi
-"${cxx%g++}windres" "$rc/tarnel-programmer.rc" -O coff -o "$rc/tarnel-programmer.res" ||
+"${cxx%%-g++*}-windres" "$rc/tarnel-programmer.rc" -O coff -o "$rc/tarnel-programmer.res" ||
     { echo "FAILED: packaging/windows/tarnel-programmer.rc.in"; failed=1; }
 
 if ((failed)); then

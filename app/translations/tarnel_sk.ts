@@ -1291,6 +1291,50 @@ vstupu</translation>
         <source>2nd output, SMS control number 8</source>
         <translation>2. výstup, číslo na ovládanie SMS 8</translation>
     </message>
+    <message>
+        <source>Phone numbers for SMS</source>
+        <translation>Telefónne čísla pre SMS</translation>
+    </message>
+    <message>
+        <source>Phone numbers for voice messages</source>
+        <translation>Telefónne čísla pre hlasové správy</translation>
+    </message>
+    <message>
+        <source>Phone numbers controlling by ringing</source>
+        <translation>Telefónne čísla na ovládanie prezváňaním</translation>
+    </message>
+    <message>
+        <source>Phone numbers controlling by SMS</source>
+        <translation>Telefónne čísla na ovládanie cez SMS</translation>
+    </message>
+    <message>
+        <source>Phone numbers for status SMS</source>
+        <translation>Telefónne čísla pre stavové SMS</translation>
+    </message>
+    <message>
+        <source>1st input</source>
+        <translation>1. vstup</translation>
+    </message>
+    <message>
+        <source>2nd input</source>
+        <translation>2. vstup</translation>
+    </message>
+    <message>
+        <source>Status SMS</source>
+        <translation>Stavové SMS</translation>
+    </message>
+    <message>
+        <source>1st output</source>
+        <translation>1. výstup</translation>
+    </message>
+    <message>
+        <source>2nd output</source>
+        <translation>2. výstup</translation>
+    </message>
+    <message>
+        <source>not set</source>
+        <translation>nenastavené</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::TfHlavny</name>
@@ -2027,6 +2071,45 @@ vstupu</translation>
     <message>
         <source>The form was left as it was before the read.</source>
         <translation>Formulár zostal taký, aký bol pred načítaním.</translation>
+    </message>
+</context>
+<context>
+    <name>tarnel::ConfigSheet</name>
+    <message>
+        <source>Tarnel GSM dialer: configuration sheet</source>
+        <translation>GSM komunikátor Tarnel: konfiguračný list</translation>
+    </message>
+    <message>
+        <source>(not saved)</source>
+        <translation>(neuložené)</translation>
+    </message>
+    <message>
+        <source>File: %1</source>
+        <translation>Súbor: %1</translation>
+    </message>
+    <message>
+        <source>Date: %1</source>
+        <translation>Dátum: %1</translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Strana %1 z %2</translation>
+    </message>
+    <message>
+        <source>Programmed by</source>
+        <translation>Naprogramoval</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Dátum</translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation>Podpis</translation>
+    </message>
+    <message>
+        <source>Tarnel configuration sheet</source>
+        <translation>Konfiguračný list Tarnel</translation>
     </message>
 </context>
 </TS>

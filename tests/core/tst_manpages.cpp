@@ -46,9 +46,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("section");
         QTest::addColumn<QStringList>("named");
-        const QStringList programmerFiles{
-            "~/.config/Quillon.ini", "VerifyAfterSending", "~/.config/Quillon/tarnel-programmer.ini",
-            "~/.local/share/tarnel/backups/", QString::number(tarnel::BackupKeepDays) + " days"};
+        const QStringList programmerFiles{"~/.config/Quillon.ini",
+                                          "VerifyAfterSending",
+                                          "RecentFiles",
+                                          "LastFolder",
+                                          "~/.local/share/tarnel/backups/",
+                                          QString::number(tarnel::BackupKeepDays) + " days"};
         QTest::newRow("tarnel-programmer FILES") << "tarnel-programmer.1"
                                                  << "FILES" << programmerFiles;
         QTest::newRow("tarnel-programmer ENVIRONMENT")

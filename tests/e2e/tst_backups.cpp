@@ -52,17 +52,21 @@ void TestBackups::folderDefaultsToTheDataFolder() {
 
 void TestBackups::savedWithDateTimeAndKind_data() {
     QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("file"); // the form's own file
     QTest::addColumn<QString>("name");
-    QTest::newRow("read") << int(Backups::Kind::Read) << "2026-12-20_1430-05_read.tnl";
-    QTest::newRow("sent") << int(Backups::Kind::Sent) << "2026-12-20_1430-05_sent.tnl";
+    QTest::newRow("read") << int(Backups::Kind::Read) << QString() << "2026-12-20_1430-05_read.tnl";
+    QTest::newRow("sent") << int(Backups::Kind::Sent) << QString() << "2026-12-20_1430-05_sent.tnl";
+    QTest::newRow("sent, from site.tnl") << int(Backups::Kind::Sent) << "/anywhere/site.tnl"
+                                         << "2026-12-20_1430-05_sent_site.tnl";
 }
 
 void TestBackups::savedWithDateTimeAndKind() {
     QFETCH(int, kind);
+    QFETCH(QString, file);
     QFETCH(QString, name);
     Settings form;
     form.setText("editTCV1_1", "+421900123456");
-    const auto result = Backups::save(form, Backups::Kind(kind), Now);
+    const auto result = Backups::save(form, Backups::Kind(kind), Now, file);
     QVERIFY2(!result.error, result.error ? result.error->c_str() : "");
     QCOMPARE(result.path, m_dir->filePath("backups/" + name));
     Settings back;
@@ -87,11 +91,13 @@ void TestBackups::pruneRemovesOnlyOldBackups() {
     const QString oldNumbered = Backups::save(form, Backups::Kind::Read, Now.addDays(-366)).path;
     const QString kept = Backups::save(form, Backups::Kind::Sent, Now.addDays(-364)).path;
     const QString recent = Backups::save(form, Backups::Kind::Sent, Now).path;
+    const QString oldNamed = Backups::save(form, Backups::Kind::Sent, Now.addDays(-400), "hall-2.tnl").path;
     const QString foreign = m_dir->filePath("backups/2001-01-01_0000-00_mine.tnl");
     QFile f(foreign);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.close();
-    QCOMPARE(Backups::prune(Now), 2);
+    QCOMPARE(Backups::prune(Now), 3);
+    QVERIFY(!QFile::exists(oldNamed));
     QVERIFY(!QFile::exists(old));
     QVERIFY(!QFile::exists(oldNumbered));
     QVERIFY(QFile::exists(kept));

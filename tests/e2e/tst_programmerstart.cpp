@@ -45,13 +45,12 @@ void TestProgrammerStart::fileArgumentIsOpened() {
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("TARNEL_EXIT_AFTER_SHOW", "1"); // quits at the first paint of the window
     env.insert("TARNEL_PORT_SETTINGS", dir.filePath("ports.ini"));
-    env.insert("TARNEL_RECENT_FILES", dir.filePath("recent.ini"));
     programmer.setProcessEnvironment(env);
     programmer.start(TARNEL_PROGRAMMER, arguments);
     QVERIFY(programmer.waitForFinished(60000));
     QCOMPARE(programmer.exitCode(), 0);
     QVERIFY(programmer.readAllStandardOutput().contains("first window shown"));
-    const QSettings recent(dir.filePath("recent.ini"), QSettings::IniFormat);
+    const QSettings recent(dir.filePath("ports.ini"), QSettings::IniFormat); // the one preferences store
     QCOMPARE(recent.value("RecentFiles").toStringList(),
              opened.isEmpty() ? QStringList() : QStringList{opened});
 }

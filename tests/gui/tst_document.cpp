@@ -5,10 +5,10 @@
 // Ctrl+S, Ctrl+O, Ctrl+P and Ctrl+Q; the printed sheet names the open file.
 #include "app/Document.h"
 #include "app/InstallerTools.h"
+#include "app/RecentFiles.h"
 #include "app/TfHlavny.h"
 #include "files/Backups.h"
 #include "files/ConfigSheet.h"
-#include "files/RecentFiles.h"
 #include "link/PortStore.h"
 #include "support/AnsweringDialogs.h"
 #include "support/ProgrammerWindow.h"
@@ -91,7 +91,6 @@ void TestDocument::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     PortStore::setFileForTesting(path("prefs.ini"));
-    RecentFiles::setFileForTesting(path("prefs.ini"));
     qputenv("TARNEL_BACKUP_DIR", path("backups").toUtf8());
     m_boxes = std::make_unique<AnsweringBoxes>();
     m_files = std::make_unique<AnsweringFileDialogs>();
@@ -103,7 +102,6 @@ void TestDocument::cleanup() {
     m_boxes.reset();
     m_files.reset();
     PortStore::setFileForTesting({});
-    RecentFiles::setFileForTesting({});
     m_dir.reset();
 }
 
@@ -186,6 +184,12 @@ void TestDocument::saveOfAnUntitledFormStartsInTheLastFolder() {
     QCOMPARE(m_files->requests.size(), std::size_t(1));
     QCOMPARE(m_files->requests[0].name, QString());
     QCOMPARE(QDir(m_files->requests[0].folder), QDir(m_dir->path()));
+    // Remembered with the preferences: the next run starts there too.
+    TfHlavny next;
+    m_files->names = {QString()};
+    next.btnUlozitClick();
+    QCOMPARE(m_files->requests.size(), std::size_t(2));
+    QCOMPARE(QDir(m_files->requests[1].folder), QDir(m_dir->path()));
 }
 
 void TestDocument::everyReplacementAsks_data() {

@@ -85,6 +85,7 @@ private slots:
     void enterOrEscapeInCompareTakesNothing_data();
     void enterOrEscapeInCompareTakesNothing();
     void printToPdf();
+    void exportStartsInTheOpenFilesFolder();
 };
 
 void TestInstallerTools::menuHoldsTheTools() {
@@ -303,6 +304,19 @@ void TestInstallerTools::printToPdf() {
     QFile f(pdf);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().startsWith("%PDF"));
+}
+
+void TestInstallerTools::exportStartsInTheOpenFilesFolder() {
+    Messages messages;
+    QTemporaryDir dir;
+    QVERIFY(!SaveFile::write(dir.filePath("site.tnl"), "[TCV]\r\neditTCV1_1=1\r\n"));
+    Programmer p;
+    p.window.openFile(dir.filePath("site.tnl"));
+    messages.files.names = {QString()};
+    p.tools().exportLists();
+    QCOMPARE(messages.files.requests.size(), std::size_t(1));
+    QVERIFY(messages.files.requests[0].save);
+    QCOMPARE(QDir(messages.files.requests[0].folder), QDir(dir.path()));
 }
 
 QTEST_MAIN(TestInstallerTools)

@@ -24,6 +24,8 @@ private slots:
     void fitsItsTexts();
     void noTitleBarButtons();
     void neverMinimized();
+    void centredOnTheMainWindow();
+    void percentageReadableInADarkPalette();
 };
 
 void TestProgressDialogs::look_data() {
@@ -166,6 +168,65 @@ void TestProgressDialogs::neverMinimized() {
     QVERIFY(d.isVisible());
     QVERIFY(!main.isMinimized());
     d.hide();
+}
+
+// Wherever the main window stands, each time the dialog shows.
+void TestProgressDialogs::centredOnTheMainWindow() {
+    TfHlavny main;
+    main.resize(600, 400);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    TfOdoslat send(&main);
+    for (const QPoint at : {QPoint(30, 40), QPoint(150, 120)}) {
+        main.move(at);
+        QTRY_COMPARE(main.pos(), at);
+        send.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&send));
+        QVERIFY2((send.frameGeometry().center() - main.frameGeometry().center()).manhattanLength() <= 10,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 on %5,%6 %7x%8")
+                                .arg(send.frameGeometry().x())
+                                .arg(send.frameGeometry().y())
+                                .arg(send.frameGeometry().width())
+                                .arg(send.frameGeometry().height())
+                                .arg(main.frameGeometry().x())
+                                .arg(main.frameGeometry().y())
+                                .arg(main.frameGeometry().width())
+                                .arg(main.frameGeometry().height())));
+        send.hide();
+    }
+}
+
+// The percentage on the white part of the gauge is dark there, under a dark desktop palette too.
+void TestProgressDialogs::percentageReadableInADarkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 45));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(235, 235, 235));
+    dark.setColor(QPalette::Highlight, QColor(60, 120, 200));
+    dark.setColor(QPalette::HighlightedText, QColor(250, 250, 250));
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(dark);
+    {
+        TfHlavny main;
+        TfOdoslat send(&main);
+        send.Gauge1->setMaximum(251);
+        send.Gauge1->setValue(0);
+        send.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&send));
+        const QImage image = send.Gauge1->grab().toImage();
+        int darkPixels = 0, light = 0;
+        // Inside the frame, around the middle, where the percentage stands.
+        for (int y = image.height() / 4; y < 3 * image.height() / 4; ++y)
+            for (int x = image.width() / 3; x < 2 * image.width() / 3; ++x) {
+                const int v = qGray(image.pixel(x, y));
+                darkPixels += v < 100;
+                light += v > 200;
+            }
+        QVERIFY2(darkPixels > 10 && light > darkPixels,
+                 qPrintable(QStringLiteral("%1 dark, %2 light").arg(darkPixels).arg(light)));
+    }
+    QApplication::setPalette(before);
 }
 
 QTEST_MAIN(TestProgressDialogs)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Files around the main window: the file named at start-up, the recent files kept between runs and
 // offered from the Open button's right-click menu (a missing one greyed), offscreen.
+#include "app/RecentFiles.h"
 #include "app/TfHlavny.h"
-#include "files/RecentFiles.h"
 #include "link/PortStore.h"
 #include "support/AnsweringDialogs.h"
 
@@ -55,7 +55,6 @@ private:
 void TestRecentFiles::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    RecentFiles::setFileForTesting(path("recent.ini"));
     PortStore::setFileForTesting(path("ports.ini"));
     m_files = std::make_unique<test::AnsweringFileDialogs>();
     m_messages.clear();
@@ -71,7 +70,6 @@ void TestRecentFiles::init() {
 
 void TestRecentFiles::cleanup() {
     m_boxes.reset();
-    RecentFiles::setFileForTesting({});
     PortStore::setFileForTesting({});
     m_files.reset();
     m_dir.reset();

@@ -2,8 +2,9 @@
 // The window on small screens: on a 1366 x 768 screen at 100 % with an 11 point font, at 120 dpi and
 // at 150 %, the window opens within the screen's available area, the command row (Port ... Verify
 // after sending) lies whole inside it below the form's scroll area, and a field that takes the focus
-// scrolls into view. TARNEL_TEST_SCREEN names the screen as WIDTHxHEIGHT@SCALE (physical pixels)
-// and TARNEL_TEST_FONT the font's point size; the test gives the offscreen platform that screen.
+// scrolls into view; at 100 % with 11 points the whole form fits, no scroll bar. TARNEL_TEST_SCREEN
+// names the screen as WIDTHxHEIGHT@SCALE (physical pixels) and TARNEL_TEST_FONT the font's point
+// size; the test gives the offscreen platform that screen.
 #include "app/TfHlavny.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ private slots:
     void opensWithinTheScreen();
     void commandRowWhole();
     void focusScrollsIntoView();
+    void formFitsWithoutScrolling();
 
 private:
     QList<QWidget*> rowControls(TfHlavny& w) const {
@@ -129,6 +131,19 @@ void TestScreens::focusScrollsIntoView() {
         const QRect shown = rectIn(field, scroll->viewport());
         QVERIFY2(scroll->viewport()->rect().contains(shown), name);
     }
+}
+
+// Where TARNEL_TEST_FITS is set (a 1366 x 768 screen at 100 % less a title bar, 11 point): the whole
+// form is in view, with no scroll bar.
+void TestScreens::formFitsWithoutScrolling() {
+    if (qEnvironmentVariableIntValue("TARNEL_TEST_FITS") != 1)
+        QSKIP("the form scrolls on this screen");
+    TfHlavny w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* scroll = w.findChild<QScrollArea*>(QStringLiteral("scrollArea"));
+    QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+    QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
 }
 
 int main(int argc, char** argv) {

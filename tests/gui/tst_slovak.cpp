@@ -11,10 +11,10 @@
 #include "app/MessageBoxes.h"
 #include "app/NumberEdit.h"
 #include "app/PageControl.h"
+#include "app/RecentFiles.h"
 #include "app/TfHlavny.h"
 #include "app/TfNacitat.h"
 #include "app/TfOdoslat.h"
-#include "files/RecentFiles.h"
 #include "files/SaveFile.h"
 #include "link/PortStore.h"
 #include "sim/DemoPort.h"
@@ -28,6 +28,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTranslator>
@@ -152,6 +154,7 @@ private slots:
     void init();
     void cleanup();
     void everyTextTranslated();
+    void printedSheet();
     void altKeysUnique_data();
     void altKeysUnique();
 
@@ -164,7 +167,6 @@ private:
 void TestSlovak::init() {
     m_dir = std::make_unique<QTemporaryDir>();
     PortStore::setFileForTesting(path("prefs.ini"));
-    RecentFiles::setFileForTesting(path("prefs.ini"));
     qputenv("TARNEL_BACKUP_DIR", path("backups").toUtf8());
     DemoPort::sharedDialer().setOptions(SimOptions{0, {}});
     DemoPort::sharedDialer().setMemory({});
@@ -174,7 +176,6 @@ void TestSlovak::cleanup() {
     removeTranslators();
     DemoPort::sharedDialer().setOptions(SimOptions{0, {}});
     PortStore::setFileForTesting({});
-    RecentFiles::setFileForTesting({});
     m_dir.reset();
 }
 
@@ -306,6 +307,46 @@ void TestSlovak::everyTextTranslated() {
     compare(english.buttons, sk.buttons, "English on a button");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QVERIFY(english.boxes.size() > 20); // the scenario did show its boxes
+}
+
+// The printed sheet of a filled form: every line of its own words and the setting captions in Slovak.
+void TestSlovak::printedSheet() {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    auto print = [&](const QString& pdf) {
+        AnsweringFileDialogs files;
+        AnsweringBoxes boxes;
+        TfHlavny w;
+        Settings& s = w.settings();
+        s.setText("editTCV1_1", "+421905111");
+        s.setText("memoSMSV1", "ALARM");
+        s.setText("editPOV2_1", "0905");
+        s.setText("editTCZSSMS_1", "0911");
+        files.pdf = pdf;
+        w.installerTools()->printSheet();
+        QProcess text;
+        text.start(pdftotext, {pdf, QStringLiteral("-")});
+        text.waitForFinished();
+        return QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    const QStringList english = print(path("en.pdf"));
+    QVERIFY(english.join(QLatin1Char(' ')).contains(QStringLiteral("configuration sheet")));
+    QVERIFY(installTranslators(QLocale(QLocale::Slovak, QLocale::Slovakia)));
+    QTranslator slovak;
+    QVERIFY(slovak.load(QStringLiteral(":/i18n/tarnel_sk.qm")));
+    MissRecorder recorder(slovak);
+    QCoreApplication::installTranslator(&recorder);
+    const QStringList sk = print(path("sk.pdf"));
+    QCoreApplication::removeTranslator(&recorder);
+    QStringList faults;
+    for (const QString& miss : recorder.misses)
+        faults << QStringLiteral("no Slovak for ") + miss;
+    static const QRegularExpression words(QStringLiteral("[A-Za-z]{3}"));
+    for (const QString& line : sk)
+        if (english.contains(line) && words.match(line).hasMatch() && !line.contains(QLatin1String("ALARM")))
+            faults << QStringLiteral("English on the sheet: ") + line;
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void TestSlovak::altKeysUnique_data() {

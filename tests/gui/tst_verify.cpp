@@ -8,6 +8,7 @@
 #include "app/TransferFlow.h"
 #include "files/Backups.h"
 #include "files/FileCommands.h"
+#include "files/SaveFile.h"
 #include "form/FormCompare.h"
 #include "image/Verify.h"
 #include "link/PortList.h"
@@ -88,6 +89,7 @@ private slots:
     void failedReadLeavesTheFormAndOffersReadAgain();
     void saveTraceAfterAFailedSend();
     void openBackup();
+    void backupCarriesTheFilesName();
     void checksBeforeSend_data();
     void checksBeforeSend();
     void enterOrEscapeAtTheWarningSendsNothing_data();
@@ -272,6 +274,21 @@ void TestVerify::openBackup() {
     QCOMPARE(p.window.settings().text("editTCV1_1"), std::string("+421900111222"));
 }
 
+// A form from site.tnl is kept as ..._sent_site.tnl; an unsaved one as ..._sent.tnl (sendVerifies).
+void TestVerify::backupCarriesTheFilesName() {
+    Boxes boxes;
+    Programmer p;
+    p.window.chkVerify->setChecked(false);
+    cleanForm(p.window.settings());
+    AnsweringFileDialogs files;
+    files.names = {m_dir->filePath("site.tnl")};
+    p.window.btnUlozitClick();
+    p.press(p.window.btnOdoslat);
+    const QStringList kept = QDir(Backups::folder()).entryList({"*.tnl"});
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(kept[0].endsWith("_sent_site.tnl"), qPrintable(kept[0]));
+}
+
 void TestVerify::checksBeforeSend_data() {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("value");
@@ -289,6 +306,17 @@ void TestVerify::checksBeforeSend_data() {
                            << "Error: " + label("editPOV1_2") +
                                   ": a number of 15 characters; the dialer holds at most 14.\n\n" +
                                   "Nothing was sent.";
+    // A character shown as itself (the code page's Ä), not as its byte.
+    QTest::newRow("a foreign character, as itself")
+        << "editPOV1_2"
+        << "09\\xC4" << int(Answer::Cancel) << false
+        << "Warning: " + label("editPOV1_2") + ": holds \"\u00c4\"; a number holds digits and '+' only.";
+    QTest::newRow("a character that cannot be shown, by its code")
+        << "memoSMSV1"
+        << "ALARM\\x01" << int(Answer::Cancel) << false
+        << "Warning: " + label("memoSMSV1") +
+               ": holds a character that cannot be shown (0x01), which the field's typing would not let "
+               "through.";
 }
 
 void TestVerify::checksBeforeSend() {
@@ -302,7 +330,9 @@ void TestVerify::checksBeforeSend() {
     Programmer p;
     p.window.chkVerify->setChecked(false);
     cleanForm(p.window.settings());
-    p.window.settings().setText(setting.toStdString(), value.toStdString());
+    QByteArray bytes = value.toLatin1();
+    bytes.replace("\\xC4", "\xC4").replace("\\x01", "\x01");
+    p.window.settings().setText(setting.toStdString(), bytes.toStdString());
     const int handshakes = DemoPort::sharedDialer().handshakesSent();
     p.press(p.window.btnOdoslat);
     QVERIFY(!boxes.shown.empty());
