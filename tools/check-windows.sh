@@ -4,9 +4,9 @@
 # built when the machine has the cores for it), then under Wine on Xvfb the Windows tests (core,
 # widgets, the command line, a write with verify and a read over a COM port to the Linux
 # simulator), and the installer installed and uninstalled silently. Prints its time and ends with a
-# line "windows: N passed, N failed, N skipped" counted from ctest's line for each test (a test
-# ctest names but never reports on did not pass, nor does a run with no tests) plus the installer
-# check; exits non-zero when anything failed.
+# line "windows: T tests (...): N passed, N failed, N skipped; the installer: passed" counted from
+# ctest's line for each test and checked against ctest's own summary (a test ctest names but never
+# reports on did not pass, nor does a run with no tests); exits non-zero when anything failed.
 #
 # A cold Qt build takes about 3,000 CPU seconds (measured: 2,539 s user + 337 s system). Where no
 # Qt is cached and the machine has fewer than TARNEL_WINDOWS_MIN_CORES cores (4: 2 cores would
@@ -61,25 +61,41 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-fa
     >"$build/ctest.log" 2>&1
 tests_status=$?
 set -e
-grep -E '^ *[0-9]+/[0-9]+ Test|tests passed|FAILED|Failed|\*\*\*' "$build/ctest.log" | tail -60 || true
-((tests_status == 0)) || { sed -n '/The following tests FAILED/,$p' "$build/ctest.log"; }
+grep -E '^ *[0-9]+/[0-9]+ Test|tests passed' "$build/ctest.log" | tail -80 || true
+if ((tests_status != 0)); then
+    echo "   what the tests that did not pass printed (the first 40 lines of each; $build/ctest.log has all):"
+    awk '/^ *[0-9]+\/[0-9]+ Test +#/ { show = $0 !~ / Passed +[0-9.]+ sec$/; n = 0; if (show) print "   " $0; next }
+        /^ +Start +[0-9]+: / || /^[0-9]+% tests passed/ { show = 0; next }
+        show && n++ < 40 { print "   | " $0 }' "$build/ctest.log"
+    sed -n '/The following tests FAILED/,$p' "$build/ctest.log"
+fi
 echo "   the Windows tests took $((SECONDS - tests_started)) s"
 
-# Each test by ctest's line for it: "Passed", "***Skipped" (its own exit status 77), anything else
+# Each test by ctest's own line for it: "Passed"; "***Skipped" (its exit status 77) and "***Not Run
+# (Disabled)" did not run, and ctest leaves the disabled out of its total; anything else
 # ("***Failed", "***Not Run", "***Timeout", "***Exception: ...") failed. The session's start and
-# stop (wine_server_start, wine_server_stop) count only when they fail.
-passed=0 failed=0 skipped=0 expected=0 reported=0
-result_line='^ *[0-9]+/([0-9]+) Test +#[0-9]+: ([^ ]+) \.* *(\*\*\*)?(.*[^ ]) +[0-9.]+ sec$'
+# stop (wine_server_start, wine_server_stop) are tests of ctest's and count as it counts them. What
+# is counted must agree with ctest's summary line, "N% tests passed, F tests failed out of T".
+passed=0 failed=0 skipped=0 disabled=0 expected=0 reported=0
+result_line='^ *[0-9]+/([0-9]+) Test +#[0-9]+: .*[ .](Passed|\*\*\*.*[^ ]) +[0-9.]+ sec$'
+summary_line='^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+)$'
+ctest_failed='' ctest_total=''
 while IFS= read -r line; do
+    if [[ $line =~ $summary_line ]]; then
+        ctest_failed=${BASH_REMATCH[1]} ctest_total=${BASH_REMATCH[2]}
+        continue
+    fi
     [[ $line =~ $result_line ]] || continue
-    expected=${BASH_REMATCH[1]} name=${BASH_REMATCH[2]} result=${BASH_REMATCH[4]}
+    expected=${BASH_REMATCH[1]}
     reported=$((reported + 1))
-    case $result in
-    Passed) [[ $name == wine_server_start || $name == wine_server_stop ]] || passed=$((passed + 1)) ;;
-    Skipped) skipped=$((skipped + 1)) ;;
+    case ${BASH_REMATCH[2]} in
+    Passed) passed=$((passed + 1)) ;;
+    '***Skipped') skipped=$((skipped + 1)) ;;
+    '***Not Run (Disabled)') disabled=$((disabled + 1)) ;;
     *) failed=$((failed + 1)) ;;
     esac
 done <"$build/ctest.log"
+total=$((reported - disabled))
 if ((reported < expected)); then
     echo "FAIL: ctest reported on $reported of its $expected tests"
     failed=$((failed + expected - reported))
@@ -87,6 +103,9 @@ fi
 if ((expected == 0)); then
     echo "FAIL: no Windows test ran (ctest exited $tests_status)"
     failed=$((failed + 1))
+elif [[ $ctest_total != "$total" || $ctest_failed != "$failed" ]]; then
+    echo "FAIL: counted $total tests, $failed failed; ctest's summary says ${ctest_total:-nothing} tests, ${ctest_failed:-nothing} failed"
+    ((failed > 0)) || failed=1
 elif ((tests_status != 0 && failed == 0)); then
     echo "FAIL: ctest exited $tests_status although each test it reported on passed"
     failed=1
@@ -120,7 +139,9 @@ else
     echo "ok: uninstalled"
 fi
 
-if ((installer_status == 0)); then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+if ((installer_status == 0)); then installer=passed; else installer=FAILED; fi
 echo "check-windows: done in $((SECONDS - started)) s"
-echo "windows: $passed passed, $failed failed, $skipped skipped"
-((failed == 0))
+counts="$passed passed, $failed failed, $skipped skipped"
+((disabled == 0)) || counts+=", $disabled disabled"
+echo "windows: $total tests (ctest's, the Wine session's start and stop among them): $counts; the installer: $installer"
+((failed == 0 && installer_status == 0))
