@@ -132,7 +132,15 @@ echo "   Qt for Windows: $(du -sh "$qt_prefix" | cut -f1)"
 step "project: configure ($build)"
 mkdir -p "$build"
 export TARNEL_WINDOWS_QT=$qt_prefix
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+# CMake keeps the Qt it found in its cache whatever CMAKE_PREFIX_PATH says later: a build folder
+# configured against another Qt for Windows (an earlier key) is configured afresh, or it would go on
+# building against that Qt and running its tests with this one's libraries.
+fresh=()
+if [[ -f $build/CMakeCache.txt ]] && ! grep -qxF "Qt6_DIR:PATH=$qt_prefix/lib/cmake/Qt6" "$build/CMakeCache.txt"; then
+    echo "   configured against another Qt for Windows before: configured afresh"
+    fresh=(--fresh)
+fi
+cmake "${fresh[@]}" -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$qt_prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DTARNEL_WERROR=ON >"$build/configure.log" 2>&1 || { tail -30 "$build/configure.log"; exit 1; }
 done_step
