@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows run's own decisions about the tests, and the checks that exist only there: the command
-# line under Wine and the transfer over a COM port to the Linux simulator. Included at the end of
-# tests/CMakeLists.txt in a cross build for Windows, after WineRunner.cmake.
+# line under Wine, the transfer over a COM port to the Linux simulator, a crash's status. Included
+# at the end of tests/CMakeLists.txt in a cross build for Windows, after WineRunner.cmake.
 if(NOT TARNEL_WINE_RUN)
   return()
 endif()
@@ -22,6 +22,17 @@ add_test(NAME wine_comport_transfer
 set_tests_properties(wine_comport_transfer PROPERTIES LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77
   ENVIRONMENT "TARNEL_BACKUP_DIR=${CMAKE_CURRENT_BINARY_DIR}/wine_comport_transfer-backups")
 tarnel_wine_session(wine_comport_transfer)
+
+# A program that crashes fails, at once (wine-run.sh registers no debugger; the probe says why).
+set(TARNEL_CRASH_PROGRAM ${CMAKE_BINARY_DIR}/tests/wine/crashstatus.exe)
+add_custom_command(OUTPUT ${TARNEL_CRASH_PROGRAM}
+  COMMAND ${CMAKE_C_COMPILER} -O2 -Wall -o ${TARNEL_CRASH_PROGRAM} ${CMAKE_CURRENT_LIST_DIR}/probes/crashstatus.c
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/probes/crashstatus.c VERBATIM)
+add_custom_target(tarnel_crash_program ALL DEPENDS ${TARNEL_CRASH_PROGRAM})
+add_test(NAME wine_crash_status
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/crash-status.sh ${TARNEL_WINE_RUN} ${TARNEL_CRASH_PROGRAM})
+set_tests_properties(wine_crash_status PROPERTIES LABELS e2e TIMEOUT 120)
+tarnel_wine_session(wine_crash_status)
 
 # Each test ctest knows runs within the session of the prefix's server (WineRunner.cmake).
 find_program(TARNEL_PYTHON3 python3 REQUIRED NO_CMAKE_FIND_ROOT_PATH)

@@ -42,3 +42,15 @@ done = True
 print(f"   exit {rc}: {'as on Windows' if rc == 0 else 'NOT as on Windows'}")
 PY
 done
+# A crash, from the shell: the status of `wine` for a program that crashes, 20 runs with the
+# prefix's debugger as Wine makes it (crashstatus.c says what Windows does).
+x86_64-w64-mingw32-gcc-posix -O2 -Wall -o "$work/crashstatus.exe" "$here/crashstatus.c" || exit 1
+echo "== crashstatus"
+zero=0
+for _ in $(seq 20); do
+    status=0
+    timeout 60 wine "$work/crashstatus.exe" </dev/null >/dev/null 2>&1 || status=$?
+    ((status == 0)) && zero=$((zero + 1))
+    ((status == 124)) && echo "   a run still going after 60 s (the debugger's crash dialog on a display?)"
+done
+echo "   $zero of 20 crashing runs exited with status 0: $( ((zero == 0)) && echo 'as on Windows' || echo 'NOT as on Windows')"
