@@ -68,6 +68,7 @@ private slots:
     void write();
     void newFile();
     void repeatedWrites();
+    void utf16Writes_data();
     void utf16Writes();
     void largeFiles();
 };
@@ -392,15 +393,28 @@ void TestIniDocument::repeatedWrites() {
     QVERIFY(doc.text().starts_with("[A]\nk=1\n"));
 }
 
+// New text in a UTF-16 file is written in the file's byte order, the code page's bytes as their
+// characters (0xE8 is c with caron, 0x8A S with caron); the lines left alone keep their bytes.
+void TestIniDocument::utf16Writes_data() {
+    QTest::addColumn<bool>("bigEndian");
+    QTest::newRow("FF FE") << false;
+    QTest::newRow("FE FF") << true;
+}
+
 void TestIniDocument::utf16Writes() {
-    const QByteArray file = utf16(QString::fromUtf8("; \u010d\u00e9\r\n[A]\r\nk=1\r\n"));
-    IniDocument doc(bytes(file));
+    QFETCH(bool, bigEndian);
+    const auto encode = [&](const char* text) {
+        return bigEndian ? utf16be(QString::fromUtf8(text)) : utf16(QString::fromUtf8(text));
+    };
+    IniDocument doc(bytes(encode("; \u010d\u00e9\u00e8\r\n[A]\r\nk=1\r\n")));
     QVERIFY(doc.isUtf16());
-    doc.writeString("A", "k", "\xe9");
+    doc.writeString("A", "k", "\xe9\xe8\x8a");
     doc.writeString("A", "j", "2");
     doc.writeString("B", "z", "");
     QCOMPARE(qbytes(doc.text()),
-             utf16(QString::fromUtf8("; \u010d\u00e9\r\n[A]\r\nk=\u00e9\r\nj=2\r\n[B]\r\nz=\r\n")));
+             encode("; \u010d\u00e9\u00e8\r\n[A]\r\nk=\u00e9\u010d\u0160\r\nj=2\r\n[B]\r\nz=\r\n"));
+    const IniDocument back(doc.text());
+    QCOMPARE(qbytes(back.readString("A", "k", "-")), QByteArray("\xe9\xe8\x8a"));
 }
 
 // A million lines and 100,000 sections: a quadratic index would not finish within the test's limit.
