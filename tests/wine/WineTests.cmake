@@ -23,14 +23,19 @@ set_tests_properties(wine_comport_transfer PROPERTIES LABELS e2e TIMEOUT 300 SKI
   ENVIRONMENT "TARNEL_BACKUP_DIR=${CMAKE_CURRENT_BINARY_DIR}/wine_comport_transfer-backups")
 tarnel_wine_session(wine_comport_transfer)
 
+# The Windows profile functions on the INI cases of tests/wine/profile-cases.h, against the answers
+# recorded for them, which tst_profilerules holds our INI layer against (tests/wine/profile-probe.sh).
+enable_language(C)
+add_executable(profile_probe ${CMAKE_CURRENT_LIST_DIR}/profile-probe.c)
+add_test(NAME wine_profile_probe
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/profile-probe.sh ${TARNEL_WINE_RUN} $<TARGET_FILE:profile_probe>)
+set_tests_properties(wine_profile_probe PROPERTIES LABELS core TIMEOUT 120)
+tarnel_wine_session(wine_profile_probe)
+
 # A program that crashes fails, at once (wine-run.sh registers no debugger; the probe says why).
-set(TARNEL_CRASH_PROGRAM ${CMAKE_BINARY_DIR}/tests/wine/crashstatus.exe)
-add_custom_command(OUTPUT ${TARNEL_CRASH_PROGRAM}
-  COMMAND ${CMAKE_C_COMPILER} -O2 -Wall -o ${TARNEL_CRASH_PROGRAM} ${CMAKE_CURRENT_LIST_DIR}/probes/crashstatus.c
-  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/probes/crashstatus.c VERBATIM)
-add_custom_target(tarnel_crash_program ALL DEPENDS ${TARNEL_CRASH_PROGRAM})
+add_executable(crashstatus ${CMAKE_CURRENT_LIST_DIR}/probes/crashstatus.c)
 add_test(NAME wine_crash_status
-  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/crash-status.sh ${TARNEL_WINE_RUN} ${TARNEL_CRASH_PROGRAM})
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/crash-status.sh ${TARNEL_WINE_RUN} $<TARGET_FILE:crashstatus>)
 set_tests_properties(wine_crash_status PROPERTIES LABELS e2e TIMEOUT 120)
 tarnel_wine_session(wine_crash_status)
 
