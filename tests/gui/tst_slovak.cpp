@@ -326,6 +326,12 @@ void TestSlovak::printedSheet() {
         s.setText("memoSMSV1", "ALARM");
         s.setText("editPOV2_1", "0905");
         s.setText("editTCZSSMS_1", "0911");
+        // Both ringing lists full: the sheet runs onto a second page, which goes on under its
+        // section's heading.
+        for (int k = 1; k <= 64; ++k) {
+            s.setText("editPOV1_" + std::to_string(k), "09050" + std::to_string(10000 + k));
+            s.setText("editPOV2_" + std::to_string(k), "09060" + std::to_string(10000 + k));
+        }
         files.pdf = pdf;
         w.installerTools()->printSheet();
         QProcess text;
@@ -349,6 +355,22 @@ void TestSlovak::printedSheet() {
     for (const QString& line : sk)
         if (english.contains(line) && words.match(line).hasMatch() && !line.contains(QLatin1String("ALARM")))
             faults << QStringLiteral("English on the sheet: ") + line;
+    // Nor an English word within a Slovak line ("2. výstup (continued)"): the sheet's own words of
+    // four letters or more, the brand, the file's name and the typed text aside.
+    static const QRegularExpression word(QStringLiteral("\\b[A-Za-z]{4,}\\b"));
+    static const QStringList sameInBoth = {QStringLiteral("Tarnel"), QStringLiteral("Text"),
+                                           QStringLiteral("ALARM")};
+    QSet<QString> englishWords;
+    for (const QString& line : english)
+        for (const auto& m : word.globalMatch(line))
+            englishWords.insert(m.captured());
+    for (const QString& line : sk)
+        for (const auto& m : word.globalMatch(line))
+            if (englishWords.contains(m.captured()) && !sameInBoth.contains(m.captured()) &&
+                !line.contains(QLatin1String(".pdf")) && !line.contains(QLatin1String(".tnl")))
+                faults << QStringLiteral("English in a line of the sheet: ") + line;
+    QVERIFY2(english.size() > 0 && sk.join(QLatin1Char(' ')).contains(QStringLiteral("Strana 2 z 2")),
+             "the sheet has two pages");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
