@@ -68,6 +68,8 @@ const char* const Patterns[] = {
                       "%1 (%2) holds a number of %3 characters; the dialer holds at most %4."),
     QT_TRANSLATE_NOOP("tarnel::CoreTexts",
                       "%1 (%2) holds a text of %3 characters; the dialer holds at most %4."),
+    QT_TRANSLATE_NOOP("tarnel::CoreTexts",
+                      "%1 (%2) holds '%3'; the dialer holds a whole number from 0 to %4."),
     // A lists file, line by line.
     QT_TRANSLATE_NOOP("tarnel::CoreTexts", "line %1: %2"),
     QT_TRANSLATE_NOOP("tarnel::CoreTexts",
@@ -191,6 +193,9 @@ QString checkWhat(const WriteCheck& check, const Settings& settings) {
                    ? tr("empty; the dialer needs a whole number from 0 to %1.").arg(info.spinMax)
                    : tr("\"%1\" is not a whole number from 0 to %2.")
                          .arg(toDisplayText(settings.text(check.index)), QString::number(info.spinMax));
+    case WriteCheck::Kind::OutOfRange:
+        return tr("\"%1\" is outside what the dialer holds: a whole number from 0 to %2.")
+            .arg(toDisplayText(settings.text(check.index)), QString::number(info.spinMax));
     case WriteCheck::Kind::SameNumber:
         return tr("the same number as %1.").arg(settingCaption(check.other));
     case WriteCheck::Kind::NoRecipients:

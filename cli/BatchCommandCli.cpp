@@ -28,6 +28,9 @@
 #include <mutex>
 
 #include <unistd.h>
+#if defined(_WIN32)
+#include <io.h>
+#endif
 
 namespace tarnel {
 
@@ -143,10 +146,19 @@ public:
     }
 
 private:
+    // Each row on the disk before the next unit: the C library's own call on each system.
+    static int syncToDisk(int fd) {
+#if defined(_WIN32)
+        return ::_commit(fd);
+#else
+        return ::fsync(fd);
+#endif
+    }
+
     std::optional<std::string> write(const std::string& bytes) {
         if (m_file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
                 static_cast<qint64>(bytes.size()) ||
-            !m_file.flush() || ::fsync(m_file.handle()) != 0)
+            !m_file.flush() || syncToDisk(m_file.handle()) != 0)
             return "Unable to write to " + m_path.toLocal8Bit().toStdString();
         return std::nullopt;
     }

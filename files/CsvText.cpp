@@ -235,7 +235,8 @@ std::string csvFieldText(const std::string& field) {
             if (inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"')
                 ++i;
         }
-        return out;
+        // Trimmed as any other field is, so a value reads the same however it was quoted.
+        return std::string(trimmed(out));
     }
     return std::string(f);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/IniDocument.h"
 
+#include "form/CodePage.h"
 #include "form/WholeNumber.h"
 
 #include <cstdint>
@@ -10,8 +11,15 @@ namespace tarnel {
 
 namespace {
 
+// The characters the profile functions trim from names and values: space, tab, vertical tab, form
+// feed, and the DOS end-of-file mark Ctrl-Z (which old editors leave at a file's end).
 bool isBlank(char c) {
-    return c == ' ' || c == '\t';
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a';
+}
+
+// A name ends at a NUL byte, as the C string it is compared as.
+std::string_view upToNul(std::string_view s) {
+    return s.substr(0, s.find('\0'));
 }
 
 char foldChar(char c) {
@@ -112,14 +120,21 @@ bool IniDocument::FoldEqual::operator()(std::string_view a, std::string_view b) 
 
 IniDocument::IniDocument(std::string bytes) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
+    const bool little = bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE;
+    if (little || (bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF)) {
         m_utf16 = true;
+        m_bigEndian = !little;
         m_mark = bytes.substr(0, 2);
         const std::size_t units = (bytes.size() - 2) / 2;
         m_narrow.resize(units);
+        const std::size_t low = m_bigEndian ? 3 : 2;
+        const std::size_t high = m_bigEndian ? 2 : 3;
         for (std::size_t i = 0; i < units; ++i) {
-            const unsigned unit = byte(2 + 2 * i) | byte(3 + 2 * i) << 8;
-            m_narrow[i] = unit <= 0xFF ? static_cast<char>(unit) : '?';
+            const unsigned unit = byte(low + 2 * i) | byte(high + 2 * i) << 8;
+            // The code page's byte; a character it lacks but Latin-1 has, that byte, as files that
+            // earlier versions wrote have it (they stored bytes as Latin-1); any other, "?".
+            const int b = unicodeToCodePage(unit);
+            m_narrow[i] = static_cast<char>(b >= 0 ? b : unit <= 0xFF ? static_cast<int>(unit) : '?');
         }
         m_source = std::move(bytes);
     } else if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
@@ -140,12 +155,13 @@ void IniDocument::parse() {
         std::size_t first = line.begin;
         while (first < line.contentEnd && isBlank(text[first]))
             ++first;
-        if (first < line.contentEnd && text[first] == '[') {
+        const std::string_view rest = text.substr(first, line.contentEnd - first);
+        const std::size_t close = rest.rfind(']');
+        if (!rest.empty() && rest.front() == '[' && close != std::string_view::npos) {
             if (current)
                 current->bodyEnd = line.begin;
             current = nullptr;
-            std::string_view name = text.substr(first + 1, line.contentEnd - first - 1);
-            name = trimmed(name.substr(0, name.find(']')));
+            const std::string_view name = trimmed(upToNul(rest.substr(1, close - 1)));
             if (m_sectionIndex.find(name) == m_sectionIndex.end()) {
                 Section& s = m_sections.emplace_back();
                 s.headerEnd = line.next;
@@ -172,14 +188,18 @@ void IniDocument::indexSection(Section& section) const {
         pos = line.next;
         const std::string_view content = text.substr(line.begin, line.contentEnd - line.begin);
         const std::string_view lead = trimmed(content);
-        if (lead.empty() || lead.front() == ';')
+        if (lead.empty())
+            continue;
+        section.anchor = line.next; // a new key goes after the section's last line that is not blank
+        if (lead.front() == ';')
             continue;
         const std::size_t eq = content.find('=');
-        if (eq == std::string_view::npos)
-            continue;
-        section.keys.try_emplace(trimmed(content.substr(0, eq)),
-                                 KeyEntry{line.begin + eq + 1, line.contentEnd});
-        section.anchor = line.next;
+        if (eq == std::string_view::npos) // a key without a value: it hides later lines of its name
+            section.keys.try_emplace(trimmed(upToNul(lead)),
+                                     KeyEntry{line.contentEnd, line.contentEnd, nullptr, true});
+        else
+            section.keys.try_emplace(trimmed(upToNul(content.substr(0, eq))),
+                                     KeyEntry{line.begin + eq + 1, line.contentEnd});
     }
 }
 
@@ -202,9 +222,14 @@ std::vector<std::pair<std::string, std::vector<std::string>>> IniDocument::secti
         auto& [sectionName, keys] = all.emplace_back(std::string(name), std::vector<std::string>());
         keys.reserve(section->keys.size());
         for (const auto& entry : section->keys)
-            keys.emplace_back(entry.first);
+            if (hasValue(entry.second))
+                keys.emplace_back(entry.first);
     }
     return all;
+}
+
+bool IniDocument::hasValue(const KeyEntry& entry) const {
+    return !entry.bare || entry.added || m_replaced.count(entry.valueBegin);
 }
 
 std::string IniDocument::storedValue(const KeyEntry& entry) const {
@@ -218,7 +243,7 @@ std::string IniDocument::storedValue(const KeyEntry& entry) const {
 
 std::optional<std::string> IniDocument::value(std::string_view section, std::string_view key) const {
     const KeyEntry* entry = findKey(section, key);
-    if (!entry)
+    if (!entry || !hasValue(*entry))
         return std::nullopt;
     return decodeValue(storedValue(*entry));
 }
@@ -260,8 +285,8 @@ void IniDocument::writeString(std::string_view section, std::string_view key, st
         KeyEntry& e = it->second;
         if (e.added)
             e.added->stored = std::move(stored);
-        else if (decodeValue(storedValue(e)) != value) // an equal value leaves its line as it was
-            m_replaced.insert_or_assign(e.valueBegin, Replacement{e.valueEnd, std::move(stored)});
+        else if (!hasValue(e) || decodeValue(storedValue(e)) != value) // an equal value leaves its line
+            m_replaced.insert_or_assign(e.valueBegin, Replacement{e.valueEnd, std::move(stored), e.bare});
         return;
     }
     AddedKey& added = m_addedKeys.emplace_back(AddedKey{std::string(key), std::move(stored)});
@@ -290,8 +315,11 @@ std::string IniDocument::text() const {
     const auto emitNew = [&](std::string_view s) {
         if (m_utf16) {
             for (char c : s) {
-                out.push_back(c);
-                out.push_back('\0');
+                const char32_t unit = codePageToUnicode(static_cast<std::uint8_t>(c));
+                const char low = static_cast<char>(unit & 0xFF);
+                const char high = static_cast<char>(unit >> 8);
+                out.push_back(m_bigEndian ? high : low);
+                out.push_back(m_bigEndian ? low : high);
             }
         } else {
             out.append(s);
@@ -313,6 +341,8 @@ std::string IniDocument::text() const {
     while (rep != m_replaced.end() || ins != m_insertions.end()) {
         if (rep != m_replaced.end() && (ins == m_insertions.end() || rep->first <= ins->first)) {
             emitOriginal(pos, rep->first);
+            if (rep->second.bare)
+                emitNew("=");
             emitNew(rep->second.stored);
             lineOpen = true;
             pos = rep->second.valueEnd;
@@ -366,7 +396,8 @@ std::string IniDocument::encodeValue(std::string_view value) {
 }
 
 std::string IniDocument::decodeValue(std::string_view stored) {
-    const std::string_view v = trimmed(stored);
+    // A NUL byte ends the value (the functions hand it over as a C string) before quotes count.
+    const std::string_view v = upToNul(trimmed(stored));
     std::string out;
     if (enclosedInQuotes(v)) {
         const std::string_view inner = v.substr(1, v.size() - 2);

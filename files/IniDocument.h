@@ -15,17 +15,21 @@
 
 namespace tarnel {
 
-// Reading: lines end at CR LF, LF or CR; a line whose first non-blank character is "[" opens a
-// section named up to the first "]"; ";" starts a comment line; a key line splits at its first "=";
-// names and values are trimmed of blanks (space, tab); one pair of matching outer quotes is removed;
-// section and key names match without regard to ASCII letter case; the first of duplicate sections
-// or keys wins. A file that starts with a UTF-16LE mark is read as UTF-16LE (code points above U+00FF
-// read as "?"); a UTF-8 mark is skipped; any other file is single-byte text taken byte for byte.
+// Reading: lines end at CR LF, LF or CR; a line whose first non-blank character is "[" and that holds
+// a "]" opens a section named up to its last "]" (a "[" line without one is an ordinary line); ";"
+// starts a comment line; a key line splits at its first "="; a line without "=" names a key that has
+// no value (it reads as missing, and hides later lines of its name); names and values are trimmed of
+// blanks (space, tab, vertical tab, form feed, Ctrl-Z) and end at a NUL byte; one pair of matching
+// outer quotes is removed; section and key names match without regard to ASCII letter case; the
+// first of duplicate sections or keys wins. A file that starts with a UTF-16 mark (FF FE or FE FF) is UTF-16
+// text, its characters taken as the bytes of the dialer's code page, Windows-1250 ("?" where it has none); a
+// UTF-8 mark is skipped; any other file is single-byte text taken byte for byte.
 //
 // Writing: a key's value is replaced on its own line (the line up to its "=" and its line ending are
-// kept); a missing key goes right after the last key line of its section; a missing section goes at
-// the end. New lines end in CR LF. Values the profile functions cannot hold are stored in our own
-// form (see encodeValue); every other value is stored exactly as those functions store it.
+// kept); a missing key goes after the last line of its section that is not blank (so blank lines
+// before the next section stay there); a missing section goes at the end. New lines end in CR LF.
+// Values the profile functions cannot hold are stored in our own form (see encodeValue); every
+// other value is stored exactly as those functions store it.
 //
 // The document indexes a section's keys the first time the section is used, so reading or writing
 // a key costs the same in a file of a million lines as in a small one. Not thread-safe.
@@ -50,18 +54,19 @@ public:
     bool readBool(std::string_view section, std::string_view key, bool fallback) const;
 
     // The key name and the section name are written as given when they are new; they must not hold
-    // a line break, and a key must not hold "=".
+    // a line break or NUL, and a key must not hold "=". A key standing without "=" gets "=" and the
+    // value on its line.
     void writeString(std::string_view section, std::string_view key, std::string_view value);
     void writeBool(std::string_view section, std::string_view key, bool flag) {
         writeString(section, key, flag ? "1" : "0");
     }
 
-    // Every section and its keys as a reader finds them (first occurrences only), in no particular
-    // order: for tools and tests that walk a whole file.
+    // Every section and its keys that have a value, as a reader finds them (first occurrences only),
+    // in no particular order: for tools and tests that walk a whole file.
     std::vector<std::pair<std::string, std::vector<std::string>>> sectionsAndKeys() const;
 
     // The whole file as it would be written: the original bytes with the changes made so far, in the
-    // file's own encoding (UTF-16LE files stay UTF-16LE).
+    // file's own encoding (UTF-16 files stay UTF-16, in their byte order).
     std::string text() const;
     bool isUtf16() const { return m_utf16; }
 
@@ -70,9 +75,9 @@ public:
     // double quotes (which those functions remove again). One holding CR, LF or NUL is wrapped in
     // single quotes with "\" written "\\", CR "\r", LF "\n" and NUL "\0".
     static std::string encodeValue(std::string_view value);
-    // The reading rules for the text after "=": trim, remove one pair of matching quotes, decode a
-    // single-quoted text that is our escaped form (valid escapes only, and the result holds CR, LF or
-    // NUL: our writer uses the form for nothing else), cut to MaxValueLength.
+    // The reading rules for the text after "=": trim, end at a NUL byte, remove one pair of matching
+    // quotes, decode a single-quoted text that is our escaped form (valid escapes only, and the
+    // result holds CR, LF or NUL: our writer uses the form for nothing else), cut to MaxValueLength.
     static std::string decodeValue(std::string_view stored);
     // A value read as readBool reads it.
     static bool boolValue(std::string_view value, bool fallback);
@@ -86,6 +91,7 @@ private:
         std::size_t valueBegin = 0; // existing line: the value's range in m_narrow
         std::size_t valueEnd = 0;
         AddedKey* added = nullptr; // a key line this document added
+        bool bare = false;         // a line without "=": the key is there, its value is not
     };
     struct FoldHash {
         std::size_t operator()(std::string_view s) const;
@@ -107,18 +113,21 @@ private:
     struct Replacement {
         std::size_t valueEnd;
         std::string stored;
+        bool bare; // "=" goes in front: the line had none
     };
 
     void parse();
     Section* findSection(std::string_view name) const;
     void indexSection(Section& section) const;
     const KeyEntry* findKey(std::string_view section, std::string_view key) const;
+    bool hasValue(const KeyEntry& entry) const;
     std::string storedValue(const KeyEntry& entry) const;
 
     std::string m_mark;   // a byte-order mark in front of the text, kept as it was
     std::string m_narrow; // the text as read: one byte per character
-    std::string m_source; // UTF-16LE files only: the bytes as given, for the lines left alone
+    std::string m_source; // UTF-16 files only: the bytes as given, for the lines left alone
     bool m_utf16 = false;
+    bool m_bigEndian = false; // UTF-16 with the mark FE FF
 
     mutable std::deque<Section> m_sections;
     mutable std::unordered_map<std::string_view, Section*, FoldHash, FoldEqual> m_sectionIndex;

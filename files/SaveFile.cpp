@@ -3,12 +3,17 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <utility>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <QDir>
+
+#include <string>
+
+#include <windows.h>
+#else
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -33,19 +38,7 @@ bool failAt(SaveFile::Stage stage) {
     return hook() && hook()(stage);
 }
 
-#if defined(_WIN32)
-bool writeAll(QSaveFile& file, const char* data, qint64 size) {
-    while (size > 0) {
-        const qint64 n = file.write(data, size);
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-#endif
-
+#if !defined(_WIN32)
 // A pipe or a device takes the bytes as they come; there is nothing to rename, and nothing to
 // replace. Opening a FIFO waits for its reader, as any writer does.
 std::optional<std::string> writeThrough(const QString& path, std::string_view bytes) {
@@ -66,22 +59,24 @@ std::optional<std::string> writeThrough(const QString& path, std::string_view by
         return SaveFile::failureMessage(path) + ": " + file.errorString().toLocal8Bit().toStdString();
     return std::nullopt;
 }
-
-#if !defined(_WIN32)
+#endif
 
 constexpr int MaxLinkDepth = 40;
 
 // The file a path leads to through symbolic links (the path itself when it is none, or is not there).
+// A Windows shortcut (.lnk) is a file of its own, not a link.
 QString followLinks(const QString& path) {
     QString p = path;
     for (int depth = 0; depth < MaxLinkDepth; ++depth) {
         const QFileInfo info(p);
-        if (!info.isSymLink())
+        if (!info.isSymbolicLink())
             break;
         p = info.symLinkTarget();
     }
     return p;
 }
+
+#if !defined(_WIN32)
 
 // Leftovers of saves of `name` that were killed in the moment of their rename: a temporary of a
 // process that is no longer there (or of this one) is removed.
@@ -205,6 +200,203 @@ std::optional<std::string> replaceFile(const QString& path, std::string_view byt
     return std::nullopt;
 }
 
+#else // _WIN32
+
+// The file's full path as the system names it (the Win32 rules applied: "..", separators, trailing
+// dots and spaces). A device's name ("NUL", "CON", "COM1" in any folder) comes back as "\\.\NAME".
+std::wstring fullPath(const QString& path) {
+    const std::wstring given = QDir::toNativeSeparators(path).toStdWString();
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n =
+            ::GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (n == 0)
+            return {};
+        if (n < full.size()) {
+            full.resize(n);
+            return full;
+        }
+        full.resize(n);
+    }
+}
+
+bool isDevice(const std::wstring& full) {
+    return full.starts_with(L"\\\\.\\");
+}
+
+// The full path with the prefix that lifts MAX_PATH (the temporary file's name is longer than the
+// file's, and a file near the limit must still be saved). Empty for a device, which the prefix
+// would turn into a file of that name.
+std::wstring systemPath(const QString& path) {
+    const std::wstring full = fullPath(path);
+    if (full.empty() || isDevice(full))
+        return {};
+    if (full.starts_with(L"\\\\?\\"))
+        return full;
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+// A device takes the bytes as they come, as a redirection to it would give them (NUL swallows
+// them); it is opened by its device path, never made into a file of its name.
+std::optional<std::string> writeThroughDevice(const QString& path, std::string_view bytes) {
+    const std::string fail = SaveFile::failureMessage(path);
+    const std::wstring device = fullPath(path);
+    if (failAt(SaveFile::Stage::Open) || !isDevice(device))
+        return fail;
+    const HANDLE handle = ::CreateFileW(device.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return fail;
+    const char* data = bytes.data();
+    std::size_t size = bytes.size();
+    bool written = true;
+    while (size > 0 && written) {
+        DWORD n = 0;
+        written = ::WriteFile(handle, data, static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30)), &n,
+                              nullptr) &&
+                  n > 0;
+        data += n;
+        size -= n;
+    }
+    ::CloseHandle(handle);
+    return written ? std::nullopt : std::optional<std::string>(fail);
+}
+
+// ".NAME.tarnel-save-" followed by a process id in decimal, and nothing else; Windows compares names
+// without regard to case, and so does this.
+bool isOwnTemporary(const std::wstring& entry, const std::wstring& prefix) {
+    if (entry.size() <= prefix.size() || entry.size() > prefix.size() + 10)
+        return false;
+    if (::CompareStringOrdinal(entry.c_str(), static_cast<int>(prefix.size()), prefix.c_str(),
+                               static_cast<int>(prefix.size()), TRUE) != CSTR_EQUAL)
+        return false;
+    for (std::size_t i = prefix.size(); i < entry.size(); ++i)
+        if (entry[i] < L'0' || entry[i] > L'9')
+            return false;
+    return true;
+}
+
+// Leftovers of saves of the file that were killed after their temporary file was whole. A save
+// holds its temporary file open from the moment it creates it to the moment it is renamed, and
+// shares it with no one who would delete it, so opening it for deletion with nothing shared
+// succeeds only for a file no running save has: that, not the process id in the name, tells a
+// leftover from a save in progress (Windows gives a dead process's id to the next process at once,
+// and a process that has it says nothing about the file).
+void removeLeftovers(const std::wstring& folder, const std::wstring& prefix) {
+    WIN32_FIND_DATAW entry;
+    const std::wstring pattern = folder + L'\\' + prefix + L'*';
+    const HANDLE listing =
+        ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+    if (listing == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if ((entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0 ||
+            !isOwnTemporary(entry.cFileName, prefix))
+            continue;
+        const std::wstring leftover = folder + L'\\' + entry.cFileName;
+        const HANDLE file = ::CreateFileW(leftover.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file != INVALID_HANDLE_VALUE)
+            ::CloseHandle(file); // the last handle: the file is gone
+    } while (::FindNextFileW(listing, &entry));
+    ::FindClose(listing);
+}
+
+bool writeAllHandle(HANDLE file, const char* data, std::size_t size) {
+    while (size > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, data, chunk, &written, nullptr) || written == 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool markForDeletion(HANDLE file, bool deleted) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleted ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+// Why not QSaveFile: its temporary file has a random name nothing ever removes, left whole beside
+// the file by a save killed before its rename. Why MoveFileExW and not ReplaceFileW: the rename is
+// one step of the file system, the file is the old one or the new one at every moment, and every
+// failure leaves the old file under its name; ReplaceFileW is several steps, and some of its
+// failures leave the file under another name or none. What it would keep besides the text, this
+// keeps itself (the attributes and the time the file was made); an access list given to the file
+// itself, not inherited from its folder, is not carried over.
+std::optional<std::string> replaceFile(const QString& path, std::string_view bytes) {
+    const std::string fail = SaveFile::failureMessage(path);
+    const std::wstring file = systemPath(followLinks(path));
+    const std::size_t slash = file.rfind(L'\\');
+    if (file.empty() || slash == std::wstring::npos || slash + 1 == file.size())
+        return fail;
+    const std::wstring folder = file.substr(0, slash);
+    const std::wstring prefix =
+        SaveFile::temporaryPrefix(QString::fromStdWString(file.substr(slash + 1))).toStdWString();
+    const std::wstring temporary = folder + L'\\' + prefix + std::to_wstring(::GetCurrentProcessId());
+
+    WIN32_FILE_ATTRIBUTE_DATA old{};
+    const bool exists = ::GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &old) != 0;
+    // A file its owner made read-only is not replaced behind its back, as a write to it would fail.
+    if (exists && (old.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return fail;
+    removeLeftovers(folder, prefix);
+
+    if (failAt(SaveFile::Stage::Open))
+        return fail;
+    // Hidden while it is there; readable by others, deletable by no one but this save.
+    const HANDLE temp =
+        ::CreateFileW(temporary.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                      CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (temp == INVALID_HANDLE_VALUE)
+        return fail;
+    auto discard = [&] {
+        markForDeletion(temp, true);
+        ::CloseHandle(temp);
+        return fail;
+    };
+    // Marked for deletion until the rename: the system deletes it when its last handle closes, which
+    // a killed process's handles do, so a save killed while it writes leaves nothing. Where the
+    // mark is refused, the next save removes what a killed one left.
+    const bool marked = markForDeletion(temp, true);
+    if (failAt(SaveFile::Stage::Write)) {
+        writeAllHandle(temp, bytes.data(), bytes.size() / 2);
+        return discard();
+    }
+    // Every byte must be on the disk before the file is replaced: a short write (a full disk) is
+    // a failure, not a shorter file.
+    LARGE_INTEGER size{};
+    if (!writeAllHandle(temp, bytes.data(), bytes.size()) || !::FlushFileBuffers(temp) ||
+        !::GetFileSizeEx(temp, &size) || static_cast<std::size_t>(size.QuadPart) != bytes.size())
+        return discard();
+    if (marked && !markForDeletion(temp, false))
+        return discard();
+    if (failAt(SaveFile::Stage::Commit))
+        return discard();
+    // The file's own attributes (hidden, system, not indexed) and the time it was made are kept; the
+    // temporary file's hidden is not passed on to a file that was not.
+    FILE_BASIC_INFO basic{};
+    constexpr DWORD Kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    basic.FileAttributes = (exists ? old.dwFileAttributes & Kept : 0) | FILE_ATTRIBUTE_ARCHIVE;
+    if (exists) {
+        basic.CreationTime.LowPart = old.ftCreationTime.dwLowDateTime;
+        basic.CreationTime.HighPart = static_cast<LONG>(old.ftCreationTime.dwHighDateTime);
+    }
+    if (!::SetFileInformationByHandle(temp, FileBasicInfo, &basic, sizeof basic))
+        return discard();
+    // Refused for a file another program holds open without sharing its deletion, as for one
+    // made read-only meanwhile: the file stays as it was.
+    if (!::MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return discard();
+    ::CloseHandle(temp);
+    return std::nullopt;
+}
+
 #endif
 
 } // namespace
@@ -223,10 +415,12 @@ std::string SaveFile::failureMessage(const QString& path) {
 
 SaveFile::Target SaveFile::target(const QString& path) {
 #if defined(_WIN32)
+    if (isDevice(fullPath(path)))
+        return Target::Stream; // NUL, CON, COM1, wherever the name stands
     const QFileInfo info(path);
     if (!info.exists() || info.isFile())
         return Target::File;
-    return info.isDir() ? Target::Folder : Target::Stream; // NUL, CON
+    return info.isDir() ? Target::Folder : Target::Other;
 #else
     // stat follows links: /dev/stdout is what standard output is (a pipe, a terminal or a file).
     struct stat st {};
@@ -245,40 +439,17 @@ std::optional<std::string> SaveFile::write(const QString& path, std::string_view
     case Target::File:
         break;
     case Target::Stream:
+#if defined(_WIN32)
+        return writeThroughDevice(path, bytes);
+#else
         return writeThrough(path, bytes);
+#endif
     case Target::Folder:
         return failureMessage(path) + ": it is a folder";
     case Target::Other:
         return failureMessage(path) + ": it is not a file, a pipe or a character device";
     }
-#if !defined(_WIN32)
     return replaceFile(path, bytes);
-#else
-    QSaveFile file(path);
-    if (failAt(Stage::Open) || !file.open(QIODevice::WriteOnly))
-        return failureMessage(path);
-    const auto size = static_cast<qint64>(bytes.size());
-    if (failAt(Stage::Write)) {
-        writeAll(file, bytes.data(), size / 2);
-        file.cancelWriting();
-        return failureMessage(path);
-    }
-    // A write the system cuts short after some bytes (a full disk, a file size limit) is not
-    // always reported as an error, and commit would then put the truncated text in the file's
-    // place: the temporary file must hold every byte before it replaces anything.
-    if (!writeAll(file, bytes.data(), size) || !file.flush() || file.size() != size) {
-        file.cancelWriting();
-        return failureMessage(path);
-    }
-    if (failAt(Stage::Commit)) {
-        file.cancelWriting();
-        file.commit(); // discards the temporary file
-        return failureMessage(path);
-    }
-    if (!file.commit())
-        return failureMessage(path);
-    return std::nullopt;
-#endif
 }
 
 FileRead readFileBounded(const QString& path, qint64 maxSize) {

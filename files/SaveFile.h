@@ -29,10 +29,15 @@ public:
     // one that replaces an existing file gets the name ".NAME.tarnel-save-PID" for the moment of
     // the rename (a file cannot be linked over another). Should the program be killed in that
     // moment, the next save of the file removes what it left. Symbolic links are followed: the
-    // file they lead to is replaced, and its permissions are kept.
-    // A FIFO or a character device (a pipe, a terminal, /dev/null) is written straight through, as
-    // a shell's redirection would: never replaced by a file. A folder or anything else (a socket, a
-    // block device) is refused with a message that says what is there.
+    // file they lead to is replaced, and its permissions are kept. On Windows the temporary file
+    // is the hidden ".NAME.tarnel-save-PID" from the start, marked for deletion while it is
+    // written (a kill then leaves nothing) and flushed to the disk before MoveFileExW renames it
+    // over the file; what a save killed just before the rename left, the next save removes. The
+    // file's attributes and the time it was made are kept.
+    // A FIFO or a character device (a pipe, a terminal, /dev/null; NUL or CON on Windows) is
+    // written straight through, as a shell's redirection would: never replaced by a file. A
+    // folder or anything else (a socket, a block device) is refused with a message that says what
+    // is there.
     static std::optional<std::string> write(const QString& path, std::string_view bytes);
 
     // What is at path, as write sees it.

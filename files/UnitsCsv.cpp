@@ -122,6 +122,16 @@ UnitsCsv readUnitsCsv(std::string_view bytes) {
                     "the row names no unit");
             continue;
         }
+        if (const auto control =
+                std::find_if(unit.name.begin(), unit.name.end(),
+                             [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+            control != unit.name.end()) {
+            // The name goes to the terminal and the log as it stands.
+            problem(record.line, record.positions[static_cast<std::size_t>(unitColumn)].column,
+                    "the unit name " + shownValue(unit.name) + " holds the control character " +
+                        shownValue(std::string(1, *control)));
+            continue;
+        }
         if (const auto [it, inserted] = names.emplace(unit.name, record.line); !inserted) {
             problem(record.line, record.positions[static_cast<std::size_t>(unitColumn)].column,
                     "unit " + shownValue(unit.name) + " is given twice (also on line " +

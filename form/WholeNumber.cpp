@@ -25,4 +25,15 @@ bool parseWholeNumber(std::string_view text, long long& value) {
     return true;
 }
 
+bool isWholeNumberText(std::string_view text) {
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    if (text.empty())
+        return false;
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 } // namespace tarnel

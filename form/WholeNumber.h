@@ -10,4 +10,8 @@ namespace tarnel {
 // empty text included) and for numbers far beyond any field.
 bool parseWholeNumber(std::string_view text, long long& value);
 
+// Whether the text is written as a whole number (optional sign, then one or more decimal digits),
+// however large: a number too large for parseWholeNumber is still a number, never a word.
+bool isWholeNumberText(std::string_view text);
+
 } // namespace tarnel

@@ -40,9 +40,11 @@ std::string settingNamed(int index) {
     return info.accessibleName.empty() ? info.name : info.accessibleName + " (" + info.name + ")";
 }
 
-// Longer texts than the dialer holds only come from a configuration file; they are refused whole
-// rather than cut. Numbers first, in list order, then the texts in the order of the memory map.
-std::optional<std::string> refuseOverlongTexts(const Settings& settings) {
+// What the dialer cannot hold as it stands comes from a configuration file, the command line or a
+// spin field not yet left (which clamps); it is refused whole rather than cut or wrapped. Numbers
+// first, in list order, then the texts in the order of the memory map, then the spin fields in the
+// order of their bytes.
+std::optional<std::string> refuseWhatTheDialerCannotHold(const Settings& settings) {
     for (const NumberListInfo& list : numberLists())
         for (int k = 1; k <= list.length; ++k)
             if (auto refusal = overlongRefusal(settings, numberEntryIndex(list.id, k)))
@@ -51,10 +53,14 @@ std::optional<std::string> refuseOverlongTexts(const Settings& settings) {
         if (area.kind == AreaKind::Text)
             if (auto refusal = overlongRefusal(settings, Settings::require(area.setting)))
                 return refusal;
+    for (int index : parameterSettings())
+        if (auto refusal = spinRangeRefusal(settings, index))
+            return refusal;
     return std::nullopt;
 }
 
-// A spin field's value as its low eight bits; a text that is not a whole number stops the build.
+// A spin field's value as its byte (in range: the refusals above come first); a text that is not
+// a whole number stops the build.
 std::optional<std::string> spinByte(const Settings& settings, int index, std::uint8_t& out) {
     const std::string& text = settings.text(index);
     long long value = 0;
@@ -62,6 +68,23 @@ std::optional<std::string> spinByte(const Settings& settings, int index, std::ui
         return settingNamed(index) + ": '" + text + "' is not a valid integer value";
     out = static_cast<std::uint8_t>(value & 0xFF);
     return std::nullopt;
+}
+
+// The hour as packed decimal: a whole number by its value, so "07" and "+7" are the hour 7 as "7"
+// is; any other text as its first two characters stand ("1f" gives 0x1F, a word 0).
+std::uint8_t hourByte(std::string_view text) {
+    long long value = 0;
+    if (parseWholeNumber(text, value) && value >= 0 && value <= 99)
+        return static_cast<std::uint8_t>(value / 10 * 16 + value % 10);
+    return packedDecimalHour(text);
+}
+
+// A value as a message quotes it: a long one by its start and its length.
+std::string quotedValue(const std::string& text) {
+    constexpr std::size_t Shown = 60;
+    if (text.size() <= Shown)
+        return "'" + text + "'";
+    return "'" + text.substr(0, Shown) + "...' (" + std::to_string(text.size()) + " characters)";
 }
 
 } // namespace
@@ -77,6 +100,21 @@ std::optional<std::string> overlongRefusal(const Settings& settings, int index) 
     return settingNamed(index) + " holds " + (info.kind == SettingKind::NumberEntry ? "a number" : "a text") +
            " of " + std::to_string(length) + " characters; the dialer holds at most " +
            std::to_string(info.maxLength) + ".";
+}
+
+std::optional<std::string> spinRangeRefusal(const Settings& settings, int index) {
+    const SettingInfo& info = Settings::info(index);
+    if (info.kind != SettingKind::SpinField || !info.inDialerMemory)
+        return std::nullopt;
+    const std::string& text = settings.text(index);
+    if (!isWholeNumberText(text))
+        return std::nullopt;
+    long long value = 0;
+    // Too many digits for the parser is out of range too.
+    if (parseWholeNumber(text, value) && value >= 0 && value <= info.spinMax)
+        return std::nullopt;
+    return settingNamed(index) + " holds " + quotedValue(text) +
+           "; the dialer holds a whole number from 0 to " + std::to_string(info.spinMax) + ".";
 }
 
 const std::vector<int>& parameterSettings() {
@@ -157,7 +195,7 @@ int HexTextToInt(std::string_view text) {
 }
 
 std::optional<std::string> fill(const Settings& settings, ConfigImage& ConfigBlocks, const ClockTime& now) {
-    if (auto refusal = refuseOverlongTexts(settings))
+    if (auto refusal = refuseWhatTheDialerCannotHold(settings))
         return refusal;
 
     // Steps 1 to 5: the number blocks, counting each list's entries in use.
@@ -195,7 +233,7 @@ std::optional<std::string> fill(const Settings& settings, ConfigImage& ConfigBlo
             if (settings.isChecked(index))
                 byte = static_cast<std::uint8_t>(byte | 1u << info.parameterBit);
         } else if (info.spinKind == SpinKind::PackedDecimal) {
-            byte = packedDecimalHour(settings.text(index));
+            byte = hourByte(settings.text(index));
         } else if (auto failure = spinByte(settings, index, byte)) {
             return failure;
         }

@@ -38,9 +38,16 @@ const std::vector<int>& parameterSettings();
 // nullopt when the text is fine.
 std::optional<std::string> overlongRefusal(const Settings& settings, int index);
 
+// What the build refuses of a spin field's text: a whole number outside 0 ... the field's maximum,
+// which its byte would carry as another number (a relay time of 256 as 0, -1 as 255, the hour 100
+// as 10) or as one the dialer does not take. The message names the setting; nullopt when the value
+// is in range, and for a text that is no whole number, which the build judges on its own.
+std::optional<std::string> spinRangeRefusal(const Settings& settings, int index);
+
 // Rebuilds all 251 blocks of ConfigBlocks from the settings. Returns the failure message when the
-// build is refused (a text longer than the dialer holds: nothing is rebuilt) or stopped (a spin
-// field that is not a whole number: "'%s' is not a valid integer value", blocks 1 to 185 rebuilt).
+// build is refused (a text longer than the dialer holds, a spin value out of its range: nothing is
+// rebuilt) or stopped (a spin field that is not a whole number: "'%s' is not a valid integer value",
+// blocks 1 to 185 rebuilt).
 std::optional<std::string> fill(const Settings& settings, ConfigImage& ConfigBlocks, const ClockTime& now);
 
 } // namespace tarnel

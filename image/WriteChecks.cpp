@@ -87,13 +87,19 @@ void checkTexts(const Settings& settings, std::vector<WriteCheck>& out) {
 }
 
 // A spin field the dialer's image takes as a byte: an empty one (a new file, a missing key) or a
-// word stops the build, so it stops the write here, where the field can be named.
+// word stops the build, and a number out of its range would reach the dialer as another number, so
+// each stops the write here, where the field can be named.
 void checkSpinFields(const Settings& settings, std::vector<WriteCheck>& out) {
     for (int index : parameterSettings()) {
         if (Settings::info(index).kind != SettingKind::SpinField)
             continue;
         const SettingInfo& info = Settings::info(index);
         const std::string& text = settings.text(index);
+        if (auto refusal = spinRangeRefusal(settings, index)) {
+            out.push_back(
+                {WriteCheck::Severity::Error, index, std::move(*refusal), WriteCheck::Kind::OutOfRange});
+            continue;
+        }
         long long value = 0;
         if (parseWholeNumber(text, value))
             continue;

@@ -17,6 +17,7 @@ struct WriteCheck {
     enum class Kind {
         TooLong,          // error: longer than the dialer holds
         NotANumber,       // error: a spin field that holds no whole number (empty, a word)
+        OutOfRange,       // error: a spin field's whole number outside 0 ... its maximum
         SameNumber,       // warning: the number of an earlier entry of the list (`other`)
         NoRecipients,     // warning: an input's SMS text while that input has no SMS number
         ForeignCharacter, // warning: `byte`, which the field's typing would not let through
@@ -30,10 +31,11 @@ struct WriteCheck {
 };
 
 // Errors: a number longer than the dialer holds, a text longer than its area, a spin field that holds
-// no whole number (the image build's own refusals, with its message). Warnings: a number list holding the
-// same number twice; an input's SMS text while that input has no SMS number (the dialer never sends it); a
-// number with characters other than digits and '+'; an SMS text with bytes its field's typing would not let
-// through (outside 32 ... 127; line breaks are allowed). In inventory order, errors and warnings mixed.
+// no whole number or one outside 0 ... its maximum (the image build's own refusals, with its message).
+// Warnings: a number list holding the same number twice; an input's SMS text while that input has no SMS
+// number (the dialer never sends it); a number with characters other than digits and '+'; an SMS text with
+// bytes its field's typing would not let through (outside 32 ... 127; line breaks are allowed). In inventory
+// order, errors and warnings mixed.
 std::vector<WriteCheck> checkBeforeWrite(const Settings& settings);
 
 bool hasErrors(const std::vector<WriteCheck>& checks);

@@ -2,10 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for FUZZ_SECONDS (default 60)
 # over its seed corpus. A finding stops with its input copied into tests/fuzz/corpus/TARGET/, to be
-# committed with the fix, and the script fails.
+# committed with the fix, and the script fails. The runs start from FUZZ_SEED (default 1), so CI
+# walks the same inputs in the same order each time (a finding is one for every run that gets as
+# far, not a matter of luck); FUZZ_SEED=0 picks a new seed a run, for longer searches by hand.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${FUZZ_SECONDS:-60}
+seed=${FUZZ_SEED:-1}
 build="$root/build-fuzz"
 CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNEL_FUZZ=ON >/dev/null
 targets=$(cd "$root/tests/fuzz/corpus" && ls)
@@ -16,7 +19,7 @@ for t in $targets; do
     work=$(mktemp -d)
     findings=$(mktemp -d)
     echo "== fuzz $t for ${seconds}s"
-    if ! "$build/tests/fuzz/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+    if ! "$build/tests/fuzz/$t" -max_total_time="$seconds" -seed="$seed" -rss_limit_mb=2048 -timeout=10 \
         -artifact_prefix="$findings/" -print_final_stats=0 "$work" "$root/tests/fuzz/corpus/$t" \
         >"$work.log" 2>&1; then
         tail -n 40 "$work.log"

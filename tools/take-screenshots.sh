@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots of the real window: under Xvfb (xcb) with openbox, DejaVu Sans (the
 # system's "Sans Serif"), on a 1366 x 768 screen at 120 dpi in English and in Slovak, at 150 %, and
-# at 96 dpi with an 11 point style-sheet font, the demo dialer chosen. Usage:
+# at 96 dpi with an 11 point style-sheet font, the demo dialer chosen; then a Send to the demo dialer
+# with verify (the progress dialog, the verify result). Usage:
 #   tools/take-screenshots.sh [BUILD_DIR] [OUT_DIR]     (docs/ by default)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +12,9 @@ out=${2:-$root/docs}
 program=$build/app/tarnel-programmer
 [ -x "$program" ] || { echo "take-screenshots: $program is not built"; exit 1; }
 
-shot() { # NAME DPI [ENV=VALUE ...] [-- PROGRAM ARGUMENTS]
+# NAME DPI [ENV=VALUE ...] [-- PROGRAM ARGUMENTS]; with TRANSFER=1 Send is pressed, the progress
+# dialog taken as NAME's "-progress" companion and the verify result as NAME.
+shot() {
     local name=$1 dpi=$2
     shift 2
     local scratch display xvfb wm app window
@@ -46,7 +49,35 @@ shot() { # NAME DPI [ENV=VALUE ...] [-- PROGRAM ARGUMENTS]
         sleep 0.1
     done
     sleep 1.5
-    DISPLAY=$display import -frame -window "$window" "$out/$name"
+    if [ "${TRANSFER:-}" = 1 ]; then
+        DISPLAY=$display xdotool windowactivate --sync "$window" key alt+e
+        sleep 3
+        local dialog geometry x y w h
+        dialog=$(DISPLAY=$display xdotool search --onlyvisible --name "Send data to dialer" | head -1)
+        geometry=$(DISPLAY=$display xwininfo -id "$dialog")
+        x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+        y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+        w=$(awk '/Width:/ {print $2}' <<<"$geometry")
+        h=$(awk '/Height:/ {print $2}' <<<"$geometry")
+        DISPLAY=$display import -window root -crop "600x300+$((x + w / 2 - 300))+$((y + h / 2 - 150))" \
+            "$out/send-progress.png"
+        echo "take-screenshots: $out/send-progress.png"
+        # The write, then the verify's read: the result box.
+        for _ in $(seq 600); do
+            DISPLAY=$display xdotool search --onlyvisible --name "^Programmer for Tarnel$" >/dev/null 2>&1 && break
+            sleep 0.1
+        done
+        sleep 2
+    fi
+    # The screen where the window's frame stands (a box over the window included).
+    local parent frame fx fy fw fh
+    parent=$(DISPLAY=$display xwininfo -tree -id "$window" | awk '/Parent window id/ {print $4}')
+    frame=$(DISPLAY=$display xwininfo -id "$parent")
+    fx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$frame")
+    fy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$frame")
+    fw=$(awk '/Width:/ {print $2}' <<<"$frame")
+    fh=$(awk '/Height:/ {print $2}' <<<"$frame")
+    DISPLAY=$display import -window root -crop "${fw}x${fh}+${fx}+${fy}" +repage "$out/$name"
     echo "take-screenshots: $out/$name $(identify -format '%wx%h' "$out/$name")"
     kill "$app" "$wm" "$xvfb" 2>/dev/null || true
     wait "$app" "$wm" "$xvfb" 2>/dev/null || true
@@ -61,3 +92,10 @@ shot main-window.png 120
 shot main-window-sk.png 120 LANG=sk_SK.UTF-8 LANGUAGE=sk
 shot main-window-150.png 144
 shot main-window-dejavu.png 96 -- -stylesheet "$style"
+sites=$(mktemp -d)
+site=$sites/site.tnl
+printf '[TCV]\r\neditTCV1_1=+421900111222\r\n[SMSV]\r\nmemoSMSV1=ALARM 1\r\n[POV]\r\neditPOV1_1=0900123456\r\n' >"$site"
+printf '[INTERVAL]\r\nspinINTERVAL=7\r\n[CAS]\r\nspinCas=8\r\n[CASRELE1]\r\nSpinCASRELE1=5\r\n' >>"$site"
+printf '[CASRELE2]\r\nSpinCASRELE2=0\r\n[KREDIT]\r\nspinKREDIT=0\r\n[AKT-DEAKT]\r\nrbVST1_1=1\r\nrbVST2_1=1\r\n' >>"$site"
+TRANSFER=1 shot verify-result.png 120 -- "$site"
+rm -rf "$sites"

@@ -1653,6 +1653,10 @@ vstupu</translation>
         <translation>„%1“ nie je celé číslo od 0 do %2.</translation>
     </message>
     <message>
+        <source>"%1" is outside what the dialer holds: a whole number from 0 to %2.</source>
+        <translation>„%1“ je mimo toho, čo komunikátor prijme: celé číslo od 0 do %2.</translation>
+    </message>
+    <message>
         <source>the same number as %1.</source>
         <translation>rovnaké číslo ako %1.</translation>
     </message>
@@ -1867,6 +1871,10 @@ vstupu</translation>
     <message>
         <source>%1 (%2) holds a text of %3 characters; the dialer holds at most %4.</source>
         <translation>%1 (%2) obsahuje text s dĺžkou %3 znakov; komunikátor prijme najviac %4.</translation>
+    </message>
+    <message>
+        <source>%1 (%2) holds '%3'; the dialer holds a whole number from 0 to %4.</source>
+        <translation>%1 (%2) obsahuje „%3“; komunikátor prijme celé číslo od 0 do %4.</translation>
     </message>
     <message>
         <source>%1 position %2: %3 is the form's %4 without its leading %5 (a spreadsheet that took the number for a value?)</source>

@@ -308,11 +308,13 @@ void TestConfigFile::saveOntoExisting() {
                                 fixture("fresh-form.tnl").replace("[CAS]\r\nspinCas=0\r\n", "");
     QCOMPARE(qbytes(configFileText(s, bytes(mine))), test::withLaterSettings(expected, s));
 
-    // A key missing from its section goes after the section's last key line.
-    const QByteArray partial = "[TCV]\r\neditTCV1_1=1\r\n; end of TCV\r\n";
+    // A key missing from its section goes after the section's last line that is not blank, as the
+    // Windows functions put it: after a comment there, before the blank lines that end the section.
+    const QByteArray partial = "[TCV]\r\neditTCV1_1=1\r\n; end of TCV\r\n\r\n[PZS]\r\n";
     const std::string saved = configFileText(Settings(), bytes(partial));
-    QVERIFY(saved.starts_with("[TCV]\r\neditTCV1_1=\r\neditTCV1_2=\r\n"));
-    QVERIFY(saved.find("editTCV2_8=\r\n; end of TCV\r\n[POO1_]\r\n") != std::string::npos);
+    QVERIFY(saved.starts_with("[TCV]\r\neditTCV1_1=\r\n; end of TCV\r\neditTCV1_2=\r\n"));
+    QVERIFY(saved.find("editTCV2_8=\r\n\r\n[PZS]\r\neditPZS1_1=\r\n") != std::string::npos);
+    QVERIFY(saved.find("editPZS2_8=\r\n[POO1_]\r\n") != std::string::npos);
 }
 
 // Saving the form just opened from a file, onto that file, changes no byte.

@@ -36,6 +36,11 @@ void TestCsvText::fieldsAndWhereTheyAre() {
     QCOMPARE(file.records[2].fields, (std::vector<std::string>{"c", "d", ""}));
     QCOMPARE(file.records[2].positions[2].column, 7);
     QCOMPARE(csvFieldText(file.records[1].fields[1]), std::string("007"));
+    // Spaces inside ="..." go as they do around any other field, so a value reads the same
+    // whichever way a spreadsheet quoted it.
+    const CsvFile spaced = readCsvFile("=\" U1 \";\" U1 \"\n");
+    QCOMPARE(csvFieldText(spaced.records[0].fields[0]), std::string("U1"));
+    QCOMPARE(csvFieldText(spaced.records[0].fields[1]), std::string("U1"));
 }
 
 void TestCsvText::quoteNeverClosed() {

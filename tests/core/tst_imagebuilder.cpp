@@ -77,8 +77,10 @@ private slots:
     void inputTypes();
     void hour_data();
     void hour();
-    void spinValuesKeepTheirLowEightBits_data();
-    void spinValuesKeepTheirLowEightBits();
+    void spinValuesGoInAsTheirByte_data();
+    void spinValuesGoInAsTheirByte();
+    void spinValuesOutOfRangeAreRefused_data();
+    void spinValuesOutOfRangeAreRefused();
     void deactivationFlags_data();
     void deactivationFlags();
     void spinFieldNotANumberStopsTheBuild_data();
@@ -274,10 +276,15 @@ void TestImageBuilder::hour_data() {
     QTest::newRow("23") << QByteArray("23") << 0x23;
     QTest::newRow("0") << QByteArray("0") << 0x00;
     QTest::newRow("empty") << QByteArray() << 0x00;
-    QTest::newRow("only the first two characters") << QByteArray("123") << 0x12;
+    // A whole number goes in by its value, however it is written.
+    QTest::newRow("a leading zero") << QByteArray("07") << 0x07;
+    QTest::newRow("three digits of a small hour") << QByteArray("007") << 0x07;
+    QTest::newRow("more leading zeros than digits") << QByteArray("00023") << 0x23;
+    QTest::newRow("a plus sign") << QByteArray("+7") << 0x07;
+    QTest::newRow("minus zero") << QByteArray("-0") << 0x00;
+    // Any other text as its first two characters stand.
     QTest::newRow("hexadecimal digits from a file") << QByteArray("1f") << 0x1F;
     QTest::newRow("a word") << QByteArray("xy") << 0x00;
-    QTest::newRow("a sign") << QByteArray("-1") << 0x00;
 }
 
 void TestImageBuilder::hour() {
@@ -290,23 +297,24 @@ void TestImageBuilder::hour() {
     QCOMPARE(int(image[ParametersBlock].Text.at(3)), byte);
 }
 
-void TestImageBuilder::spinValuesKeepTheirLowEightBits_data() {
+void TestImageBuilder::spinValuesGoInAsTheirByte_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("byte");
     QTest::newRow("interval 7") << "spinINTERVAL" << QByteArray("7") << 2 << 7;
-    QTest::newRow("interval 300") << "spinINTERVAL" << QByteArray("300") << 2 << 44;
-    QTest::newRow("relay 1 255") << "SpinCASRELE1" << QByteArray("255") << 4 << 255;
-    QTest::newRow("relay 1 256") << "SpinCASRELE1" << QByteArray("256") << 4 << 0;
-    QTest::newRow("relay 2 999") << "SpinCASRELE2" << QByteArray("999") << 5 << 0xE7;
+    QTest::newRow("interval at its top") << "spinINTERVAL" << QByteArray("180") << 2 << 180;
+    QTest::newRow("relay 1 at its top") << "SpinCASRELE1" << QByteArray("255") << 4 << 255;
+    QTest::newRow("relay 2 at its top") << "SpinCASRELE2" << QByteArray("255") << 5 << 255;
+    QTest::newRow("relay 2 zero") << "SpinCASRELE2" << QByteArray("0") << 5 << 0;
     QTest::newRow("credit 5") << "spinKREDIT" << QByteArray("5") << 6 << 5;
-    QTest::newRow("credit 511") << "spinKREDIT" << QByteArray("511") << 6 << 255;
-    QTest::newRow("a minus sign") << "SpinCASRELE2" << QByteArray("-1") << 5 << 255;
+    QTest::newRow("credit at its top") << "spinKREDIT" << QByteArray("9") << 6 << 9;
     QTest::newRow("a plus sign") << "spinINTERVAL" << QByteArray("+12") << 2 << 12;
+    QTest::newRow("leading zeros") << "SpinCASRELE1" << QByteArray("000255") << 4 << 255;
+    QTest::newRow("minus zero") << "SpinCASRELE1" << QByteArray("-0") << 4 << 0;
 }
 
-void TestImageBuilder::spinValuesKeepTheirLowEightBits() {
+void TestImageBuilder::spinValuesGoInAsTheirByte() {
     QFETCH(QString, field);
     QFETCH(QByteArray, value);
     QFETCH(int, position);
@@ -316,6 +324,76 @@ void TestImageBuilder::spinValuesKeepTheirLowEightBits() {
     ConfigImage image;
     QCOMPARE(fill(settings, image, SomeTime), std::nullopt);
     QCOMPARE(int(image[ParametersBlock].Text.at(position)), byte);
+}
+
+// A whole number its byte cannot carry as meant (it would go in as another number, 256 as 0, or as
+// one the dialer does not take) is refused before anything is rebuilt.
+void TestImageBuilder::spinValuesOutOfRangeAreRefused_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("message");
+    const QString interval = "Status SMS interval in days (spinINTERVAL) holds ";
+    const QString relay1 = "1st output, set time in seconds (SpinCASRELE1) holds ";
+    const QString relay2 = "2nd output, set time in seconds (SpinCASRELE2) holds ";
+    const QString credit = "Low-credit warning threshold (spinKREDIT) holds ";
+    const QString hour = "Status SMS hour (spinCas) holds ";
+    QTest::newRow("interval one above its top")
+        << "spinINTERVAL" << QByteArray("181")
+        << interval + "'181'; the dialer holds a whole number from 0 to 180.";
+    QTest::newRow("interval 300, which a byte would carry as 44")
+        << "spinINTERVAL" << QByteArray("300")
+        << interval + "'300'; the dialer holds a whole number from 0 to 180.";
+    QTest::newRow("relay 1 one above its top, which a byte would carry as 0")
+        << "SpinCASRELE1" << QByteArray("256")
+        << relay1 + "'256'; the dialer holds a whole number from 0 to 255.";
+    QTest::newRow("relay 2 999") << "SpinCASRELE2" << QByteArray("999")
+                                 << relay2 + "'999'; the dialer holds a whole number from 0 to 255.";
+    QTest::newRow("relay 2 minus one, which a byte would carry as 255")
+        << "SpinCASRELE2" << QByteArray("-1")
+        << relay2 + "'-1'; the dialer holds a whole number from 0 to 255.";
+    QTest::newRow("credit one above its top")
+        << "spinKREDIT" << QByteArray("10") << credit + "'10'; the dialer holds a whole number from 0 to 9.";
+    QTest::newRow("credit 511") << "spinKREDIT" << QByteArray("511")
+                                << credit + "'511'; the dialer holds a whole number from 0 to 9.";
+    QTest::newRow("hour one above its top")
+        << "spinCas" << QByteArray("24") << hour + "'24'; the dialer holds a whole number from 0 to 23.";
+    QTest::newRow("hour of three digits, whose first two would go in as 12")
+        << "spinCas" << QByteArray("123") << hour + "'123'; the dialer holds a whole number from 0 to 23.";
+    QTest::newRow("hour minus one") << "spinCas" << QByteArray("-1")
+                                    << hour + "'-1'; the dialer holds a whole number from 0 to 23.";
+    QTest::newRow("hour with a leading zero one above its top")
+        << "spinCas" << QByteArray("024") << hour + "'024'; the dialer holds a whole number from 0 to 23.";
+    QTest::newRow("a number longer than any field reads")
+        << "SpinCASRELE1" << QByteArray("99999999999999999999")
+        << relay1 + "'99999999999999999999'; the dialer holds a whole number from 0 to 255.";
+    QTest::newRow("an hour longer than any field reads, whose first two would go in as 10")
+        << "spinCas" << QByteArray("10000000000000000000")
+        << hour + "'10000000000000000000'; the dialer holds a whole number from 0 to 23.";
+    QTest::newRow("a very long number is quoted by its start and length")
+        << "spinINTERVAL" << QByteArray(70, '9')
+        << interval + "'" + QString(60, '9') +
+               "...' (70 characters); the dialer holds a whole number from 0 to 180.";
+}
+
+void TestImageBuilder::spinValuesOutOfRangeAreRefused() {
+    QFETCH(QString, field);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, message);
+
+    Settings settings;
+    settings.setText("editPOV1_1", "777");
+    settings.setText(field.toStdString(), value.toStdString());
+    ConfigImage image;
+    QCOMPARE(fill(Settings(), image, ClockTime{2025, 1, 2, 3, 4}), std::nullopt);
+    const ConfigImage previous = image;
+    const auto failure = fill(settings, image, SomeTime);
+    QVERIFY(failure.has_value());
+    QCOMPARE(QString::fromStdString(*failure), message);
+    QCOMPARE(spinRangeRefusal(settings, Settings::require(field.toStdString())), failure);
+    for (int n = 1; n <= BlockCount; ++n)
+        QVERIFY2(sameBlock(image[n], previous[n]), qPrintable(QString("block %1").arg(n)));
+    // The form keeps the value as it stands.
+    QCOMPARE(QByteArray::fromStdString(settings.text(field.toStdString())), value);
 }
 
 void TestImageBuilder::deactivationFlags_data() {

@@ -180,17 +180,16 @@ void TestImageRoundTrip::storedSettingsComeBack() {
 }
 
 // Values that only a configuration file or an unfinished edit can put into a form: they are
-// written as the dialer holds them and read back in the dialer's own terms.
+// written as the dialer holds them and read back in the dialer's own terms. (Whole numbers out of a
+// spin field's range are not written at all: tst_imagebuilder.)
 void TestImageRoundTrip::whatDoesNotComeBack_data() {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QByteArray>("written");
     QTest::addColumn<QByteArray>("read");
-    QTest::newRow("interval above 255 keeps its low eight bits")
-        << "spinINTERVAL" << QByteArray("300") << QByteArray("44");
-    QTest::newRow("relay time of minus one") << "SpinCASRELE1" << QByteArray("-1") << QByteArray("255");
     QTest::newRow("leading zeros") << "SpinCASRELE2" << QByteArray("007") << QByteArray("7");
     QTest::newRow("plus sign") << "spinKREDIT" << QByteArray("+5") << QByteArray("5");
-    QTest::newRow("hour with three digits") << "spinCas" << QByteArray("123") << QByteArray("12");
+    QTest::newRow("hour with leading zeros") << "spinCas" << QByteArray("007") << QByteArray("7");
+    QTest::newRow("hour with a plus sign") << "spinCas" << QByteArray("+9") << QByteArray("9");
     QTest::newRow("hour of hexadecimal digits") << "spinCas" << QByteArray("1f") << QByteArray("25");
     QTest::newRow("hour that is a word") << "spinCas" << QByteArray("xy") << QByteArray("0");
     QTest::newRow("hour emptied") << "spinCas" << QByteArray() << QByteArray("0");

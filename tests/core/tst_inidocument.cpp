@@ -28,11 +28,22 @@ QByteArray utf16(const QString& text) {
     return out;
 }
 
-// How the Windows functions read a stored value: trimmed, one pair of matching quotes removed.
+QByteArray utf16be(const QString& text) {
+    QByteArray out("\xFE\xFF", 2);
+    for (QChar c : text) {
+        out.append(static_cast<char>(c.unicode() >> 8));
+        out.append(static_cast<char>(c.unicode() & 0xFF));
+    }
+    return out;
+}
+
+// How the Windows functions read a stored value: trimmed of space, tab, vertical tab, form feed and
+// Ctrl-Z, one pair of matching quotes removed.
 std::string windowsRead(std::string_view v) {
-    while (!v.empty() && (v.front() == ' ' || v.front() == '\t'))
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; };
+    while (!v.empty() && blank(v.front()))
         v.remove_prefix(1);
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\t'))
+    while (!v.empty() && blank(v.back()))
         v.remove_suffix(1);
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
         v = v.substr(1, v.size() - 2);
@@ -57,6 +68,7 @@ private slots:
     void write();
     void newFile();
     void repeatedWrites();
+    void utf16Writes_data();
     void utf16Writes();
     void largeFiles();
 };
@@ -107,12 +119,20 @@ void TestIniDocument::read_data() {
         << QByteArray("[A]\nk=1\nK=2\n") << QByteArray("A") << QByteArray("k") << QByteArray("1");
     QTest::newRow("other letter case") << QByteArray("[cas]\nSPINCAS=999\n") << QByteArray("CAS")
                                        << QByteArray("spinCas") << QByteArray("999");
-    QTest::newRow("text after ]") << QByteArray("[A] x ] y\nk=v\n") << QByteArray("A") << QByteArray("k")
+    QTest::newRow("text after ]") << QByteArray("[A] x\nk=v\n") << QByteArray("A") << QByteArray("k")
                                   << QByteArray("v");
-    QTest::newRow("header without ]")
-        << QByteArray("[A\nk=v\n") << QByteArray("A") << QByteArray("k") << QByteArray("v");
-    QTest::newRow("line without =") << QByteArray("[A]\nk\nk=v\n") << QByteArray("A") << QByteArray("k")
-                                    << QByteArray("v");
+    QTest::newRow("name up to the last ]")
+        << QByteArray("[A] x ] y\nk=v\n") << QByteArray("A] x") << QByteArray("k") << QByteArray("v");
+    QTest::newRow("not up to the first ]")
+        << QByteArray("[A] x ] y\nk=v\n") << QByteArray("A") << QByteArray("k") << Missing;
+    QTest::newRow("header without ] opens no section")
+        << QByteArray("[A\nk=v\n") << QByteArray("A") << QByteArray("k") << Missing;
+    QTest::newRow("header without ] ends no section")
+        << QByteArray("[A]\nk=v\n[B\nj=w\n") << QByteArray("A") << QByteArray("j") << QByteArray("w");
+    QTest::newRow("line without = hides the key")
+        << QByteArray("[A]\nk\nk=v\n") << QByteArray("A") << QByteArray("k") << Missing;
+    QTest::newRow("line without = hides no other key")
+        << QByteArray("[A]\nk\nj=v\n") << QByteArray("A") << QByteArray("j") << QByteArray("v");
     QTest::newRow("line without = is no key")
         << QByteArray("[A]\njunk\n") << QByteArray("A") << QByteArray("junk") << Missing;
     QTest::newRow("= and ; in the value")
@@ -137,8 +157,16 @@ void TestIniDocument::read_data() {
         << QByteArray("[\xe9]\n\xe8=v\n") << QByteArray("\xe9") << QByteArray("\xe8") << QByteArray("v");
     QTest::newRow("UTF-16LE") << utf16(QString::fromUtf8("[A]\r\nk=v\u00e9\r\n")) << QByteArray("A")
                               << QByteArray("k") << QByteArray("v\xe9");
-    QTest::newRow("UTF-16LE beyond Latin-1") << utf16(QString::fromUtf8("[A]\r\nk=\u010d\r\n"))
-                                             << QByteArray("A") << QByteArray("k") << QByteArray("?");
+    QTest::newRow("UTF-16LE in the code page")
+        << utf16(QString::fromUtf8("[A]\r\nk=\u010d\u0160\u20ac\r\n")) << QByteArray("A") << QByteArray("k")
+        << QByteArray("\xe8\x8a\x80");
+    QTest::newRow("UTF-16LE Latin-1 beyond the code page")
+        << utf16(QString::fromUtf8("[A]\r\nk=\u00e8\r\n")) << QByteArray("A") << QByteArray("k")
+        << QByteArray("\xe8");
+    QTest::newRow("UTF-16LE beyond both") << utf16(QString::fromUtf8("[A]\r\nk=\u0175\r\n"))
+                                          << QByteArray("A") << QByteArray("k") << QByteArray("?");
+    QTest::newRow("UTF-16BE") << utf16be(QString::fromUtf8("[A]\r\nk=\u010d\r\n")) << QByteArray("A")
+                              << QByteArray("k") << QByteArray("\xe8");
     QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF[A]\nk=v\n") << QByteArray("A") << QByteArray("k")
                                 << QByteArray("v");
     QTest::newRow("key before any section")
@@ -211,6 +239,11 @@ void TestIniDocument::storedForm_data() {
     QTest::newRow("= and ;") << QByteArray("=;[x]") << QByteArray("=;[x]") << true;
     QTest::newRow("leading blank") << QByteArray(" on") << QByteArray("\" on\"") << true;
     QTest::newRow("trailing tab") << QByteArray("on\t") << QByteArray("\"on\t\"") << true;
+    QTest::newRow("trailing Ctrl-Z") << QByteArray("on\x1a") << QByteArray("\"on\x1a\"") << true;
+    QTest::newRow("leading vertical tab") << QByteArray("\von") << QByteArray("\"\von\"") << true;
+    QTest::newRow("trailing form feed") << QByteArray("on\f") << QByteArray("\"on\f\"") << true;
+    QTest::newRow("no-break space is no blank")
+        << QByteArray("\xa0on\xa0") << QByteArray("\xa0on\xa0") << true;
     QTest::newRow("only blanks") << QByteArray("  ") << QByteArray("\"  \"") << true;
     QTest::newRow("enclosing double quotes") << QByteArray("\"on\"") << QByteArray("\"\"on\"\"") << true;
     QTest::newRow("enclosing single quotes") << QByteArray("'on'") << QByteArray("\"'on'\"") << true;
@@ -269,12 +302,29 @@ void TestIniDocument::write_data() {
         << QByteArray("[A]\nk=3\nk=2\n");
     QTest::newRow("replaced with our form") << QByteArray("[A]\nk=1\n") << QByteArray("A") << QByteArray("k")
                                             << QByteArray("a\nb") << QByteArray("[A]\nk='a\\nb'\n");
-    QTest::newRow("new key after the last key line")
+    QTest::newRow("new key after the last line that is not blank")
+        << QByteArray("[A]\nk=1\n; note\n\n\n[B]\nz=2\n") << QByteArray("A") << QByteArray("j")
+        << QByteArray("3") << QByteArray("[A]\nk=1\n; note\nj=3\r\n\n\n[B]\nz=2\n");
+    QTest::newRow("new key after a comment before the next section")
         << QByteArray("[A]\nk=1\n\n; note\n[B]\nz=2\n") << QByteArray("A") << QByteArray("j")
-        << QByteArray("3") << QByteArray("[A]\nk=1\nj=3\r\n\n; note\n[B]\nz=2\n");
+        << QByteArray("3") << QByteArray("[A]\nk=1\n\n; note\nj=3\r\n[B]\nz=2\n");
     QTest::newRow("new key in a section without keys")
         << QByteArray("[A]\n; only\n[B]\n") << QByteArray("a") << QByteArray("k") << QByteArray("v")
-        << QByteArray("[A]\nk=v\r\n; only\n[B]\n");
+        << QByteArray("[A]\n; only\nk=v\r\n[B]\n");
+    QTest::newRow("new key before blank lines at the end")
+        << QByteArray("[A]\nk=1\n\n\n") << QByteArray("A") << QByteArray("j") << QByteArray("3")
+        << QByteArray("[A]\nk=1\nj=3\r\n\n\n");
+    QTest::newRow("key without = gets its value")
+        << QByteArray("[A]\n k \nz=1\n") << QByteArray("A") << QByteArray("k") << QByteArray("v")
+        << QByteArray("[A]\n k =v\nz=1\n");
+    QTest::newRow("key without = at the end") << QByteArray("[A]\nk") << QByteArray("A") << QByteArray("K")
+                                              << QByteArray("") << QByteArray("[A]\nk=");
+    QTest::newRow("key in a section after a header without ]")
+        << QByteArray("[A]\nk=1\n[B\nj=1\n") << QByteArray("A") << QByteArray("j") << QByteArray("2")
+        << QByteArray("[A]\nk=1\n[B\nj=2\n");
+    QTest::newRow("new key in a section named up to the last ]")
+        << QByteArray("[A] x ] y\nk=1\n") << QByteArray("a] X") << QByteArray("j") << QByteArray("2")
+        << QByteArray("[A] x ] y\nk=1\nj=2\r\n");
     QTest::newRow("new key, last line without ending")
         << QByteArray("[A]\nk=1") << QByteArray("A") << QByteArray("j") << QByteArray("2")
         << QByteArray("[A]\nk=1\r\nj=2\r\n");
@@ -343,15 +393,28 @@ void TestIniDocument::repeatedWrites() {
     QVERIFY(doc.text().starts_with("[A]\nk=1\n"));
 }
 
+// New text in a UTF-16 file is written in the file's byte order, the code page's bytes as their
+// characters (0xE8 is c with caron, 0x8A S with caron); the lines left alone keep their bytes.
+void TestIniDocument::utf16Writes_data() {
+    QTest::addColumn<bool>("bigEndian");
+    QTest::newRow("FF FE") << false;
+    QTest::newRow("FE FF") << true;
+}
+
 void TestIniDocument::utf16Writes() {
-    const QByteArray file = utf16(QString::fromUtf8("; \u010d\u00e9\r\n[A]\r\nk=1\r\n"));
-    IniDocument doc(bytes(file));
+    QFETCH(bool, bigEndian);
+    const auto encode = [&](const char* text) {
+        return bigEndian ? utf16be(QString::fromUtf8(text)) : utf16(QString::fromUtf8(text));
+    };
+    IniDocument doc(bytes(encode("; \u010d\u00e9\u00e8\r\n[A]\r\nk=1\r\n")));
     QVERIFY(doc.isUtf16());
-    doc.writeString("A", "k", "\xe9");
+    doc.writeString("A", "k", "\xe9\xe8\x8a");
     doc.writeString("A", "j", "2");
     doc.writeString("B", "z", "");
     QCOMPARE(qbytes(doc.text()),
-             utf16(QString::fromUtf8("; \u010d\u00e9\r\n[A]\r\nk=\u00e9\r\nj=2\r\n[B]\r\nz=\r\n")));
+             encode("; \u010d\u00e9\u00e8\r\n[A]\r\nk=\u00e9\u010d\u0160\r\nj=2\r\n[B]\r\nz=\r\n"));
+    const IniDocument back(doc.text());
+    QCOMPARE(qbytes(back.readString("A", "k", "-")), QByteArray("\xe9\xe8\x8a"));
 }
 
 // A million lines and 100,000 sections: a quadratic index would not finish within the test's limit.

@@ -772,20 +772,27 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<qlonglong>("value");
-        QTest::newRow("0") << "0" << true << 0LL;
-        QTest::newRow("300") << "300" << true << 300LL;
-        QTest::newRow("-5") << "-5" << true << -5LL;
-        QTest::newRow("+7") << "+7" << true << 7LL;
-        QTest::newRow("empty") << "" << false << 0LL;
-        QTest::newRow("sign only") << "-" << false << 0LL;
-        QTest::newRow("word") << "ten" << false << 0LL;
-        QTest::newRow("1.5") << "1.5" << false << 0LL;
-        QTest::newRow("huge") << "99999999999999999999999" << false << 0LL;
+        QTest::addColumn<bool>("written"); // written as a whole number, however large
+        QTest::newRow("0") << "0" << true << 0LL << true;
+        QTest::newRow("300") << "300" << true << 300LL << true;
+        QTest::newRow("-5") << "-5" << true << -5LL << true;
+        QTest::newRow("+7") << "+7" << true << 7LL << true;
+        QTest::newRow("empty") << "" << false << 0LL << false;
+        QTest::newRow("sign only") << "-" << false << 0LL << false;
+        QTest::newRow("two signs") << "+-1" << false << 0LL << false;
+        QTest::newRow("word") << "ten" << false << 0LL << false;
+        QTest::newRow("digits then a word") << "12x" << false << 0LL << false;
+        QTest::newRow("1.5") << "1.5" << false << 0LL << false;
+        QTest::newRow("a blank before") << " 5" << false << 0LL << false;
+        QTest::newRow("huge") << "99999999999999999999999" << false << 0LL << true;
+        QTest::newRow("huge below zero") << "-99999999999999999999999" << false << 0LL << true;
     }
     void wholeNumbers() {
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QFETCH(qlonglong, value);
+        QFETCH(bool, written);
+        QCOMPARE(isWholeNumberText(text.toStdString()), written);
         long long v = 0;
         QCOMPARE(parseWholeNumber(text.toStdString(), v), valid);
         if (valid)

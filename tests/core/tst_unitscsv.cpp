@@ -58,6 +58,8 @@ void TestUnitsCsv::problems_data() {
                                      << "'spinFoo' names no setting";
     QTest::newRow("setting twice") << QByteArray("unit,spinCas,SPINCAS\na,1,2\n") << 1 << "given twice";
     QTest::newRow("unit without name") << QByteArray("unit,spinCas\na,1\n,2\n") << 3 << "names no unit";
+    QTest::newRow("a control character in a name")
+        << QByteArray("unit,spinCas\na\x1b[2J,1\n") << 2 << "holds the control character '\\x1b'";
     QTest::newRow("unit twice") << QByteArray("unit,spinCas\na,1\nb,1\na,2\n") << 4 << "also on line 2";
     QTest::newRow("a quote never closed") << QByteArray("unit;memoSMSV1\nU1;\"ALARM\nU2;on\nU3;off\n") << 2
                                           << "a quote opens here and is never closed";

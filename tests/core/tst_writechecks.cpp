@@ -13,6 +13,7 @@ class TestWriteChecks : public QObject {
 private slots:
     void checks_data();
     void checks();
+    void errorsAreWhatTheBuildRefuses_data();
     void errorsAreWhatTheBuildRefuses();
     void whatIsWrongForTheWindow_data();
     void whatIsWrongForTheWindow();
@@ -80,6 +81,37 @@ void TestWriteChecks::checks_data() {
         << QStringList{"spinCas="}
         << QStringList{"error: Status SMS hour (spinCas): '' is not a valid integer value"};
     QTest::newRow("a word in the hour goes in as it stands") << QStringList{"spinCas=x"} << QStringList();
+    QTest::newRow("every spin field at its top")
+        << QStringList{"spinINTERVAL=180", "spinCas=23", "spinKREDIT=9", "SpinCASRELE1=255",
+                       "SpinCASRELE2=255"}
+        << QStringList();
+    QTest::newRow("a relay time one above its top")
+        << QStringList{"SpinCASRELE1=256"}
+        << QStringList{
+               "error: 1st output, set time in seconds (SpinCASRELE1) holds '256'; the dialer holds a "
+               "whole number from 0 to 255."};
+    QTest::newRow("an interval one above its top")
+        << QStringList{"spinINTERVAL=181"}
+        << QStringList{
+               "error: Status SMS interval in days (spinINTERVAL) holds '181'; the dialer holds a whole "
+               "number from 0 to 180."};
+    QTest::newRow("an hour one above its top")
+        << QStringList{"spinCas=24"}
+        << QStringList{
+               "error: Status SMS hour (spinCas) holds '24'; the dialer holds a whole number from 0 to "
+               "23."};
+    QTest::newRow("a credit threshold below zero")
+        << QStringList{"spinKREDIT=-1"}
+        << QStringList{
+               "error: Low-credit warning threshold (spinKREDIT) holds '-1'; the dialer holds a whole "
+               "number from 0 to 9."};
+    QTest::newRow("two spin fields out of range, each named")
+        << QStringList{"SpinCASRELE2=1000", "spinCas=99"}
+        << QStringList{
+               "error: Status SMS hour (spinCas) holds '99'; the dialer holds a whole number from 0 to "
+               "23.",
+               "error: 2nd output, set time in seconds (SpinCASRELE2) holds '1000'; the dialer holds a "
+               "whole number from 0 to 255."};
     QTest::newRow("in inventory order")
         << QStringList{"editPOV1_1=9", "memoSMSV2=X", "editPOV1_2=9"}
         << QStringList{"warning: " + name("memoSMSV2") +
@@ -106,9 +138,19 @@ void TestWriteChecks::checks() {
     QCOMPARE(hasErrors(checks), lines.join('\n').contains("error: "));
 }
 
+void TestWriteChecks::errorsAreWhatTheBuildRefuses_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QByteArray>("value");
+    QTest::newRow("a number too long") << "editPOV1_1" << QByteArray("123456789012345");
+    QTest::newRow("a relay time above its top") << "SpinCASRELE2" << QByteArray("300");
+    QTest::newRow("an hour above its top") << "spinCas" << QByteArray("100");
+}
+
 void TestWriteChecks::errorsAreWhatTheBuildRefuses() {
+    QFETCH(QString, setting);
+    QFETCH(QByteArray, value);
     Settings settings;
-    settings.setText("editPOV1_1", "123456789012345");
+    settings.setText(setting.toStdString(), value.toStdString());
     ConfigImage image;
     const auto refusal = fill(settings, image, ClockTime{});
     QVERIFY(refusal);
@@ -125,6 +167,8 @@ void TestWriteChecks::whatIsWrongForTheWindow_data() {
     using K = WriteCheck::Kind;
     QTest::newRow("too long") << "editTCV2_1=123456789012345" << int(K::TooLong) << QString() << 0;
     QTest::newRow("not a number") << "spinKREDIT=" << int(K::NotANumber) << QString() << 0;
+    QTest::newRow("out of range") << "spinKREDIT=10" << int(K::OutOfRange) << QString() << 0;
+    QTest::newRow("the hour out of range") << "spinCas=24" << int(K::OutOfRange) << QString() << 0;
     QTest::newRow("twice") << "editPZS2_2=7" << int(K::SameNumber) << "editPZS2_1" << 0;
     QTest::newRow("no recipients") << "memoSMSNV1=x" << int(K::NoRecipients) << QString() << 0;
     QTest::newRow("a foreign character")

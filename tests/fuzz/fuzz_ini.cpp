@@ -7,8 +7,10 @@
 #include "files/ConfigFile.h"
 #include "files/IniDocument.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 using namespace tarnel;
 
@@ -17,6 +19,17 @@ namespace {
 [[noreturn]] void violated(const char* what, const std::string& section, const std::string& key) {
     std::fprintf(stderr, "invariant violated: %s [%s] %s\n", what, section.c_str(), key.c_str());
     std::abort();
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a';
+}
+
+std::string folded(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
 }
 
 } // namespace
@@ -63,6 +76,69 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                     : "a form saved onto a new file opens differently",
                          "", Settings::info(n).name);
         }
+    }
+
+    // Writes onto the file itself land where a reader finds them. In every section: new values for
+    // the keys that stand, for the name of each of the file's first lines (up to its "=": a key that
+    // stands, a line without "=" whose key has no value yet, or a new key) and a new key; and a key
+    // of a new section. Each reads back from the document and from its text read again, and every
+    // key not written keeps its value. (Names starting with "[" or ";" are left out: such a line
+    // reads as a header or a comment, for the Windows functions too.)
+    {
+        std::vector<std::string> lineNames;
+        for (std::size_t pos = 0; pos < bytes.size() && lineNames.size() < 32;) {
+            std::size_t end = bytes.find_first_of("\r\n", pos);
+            if (end == std::string::npos)
+                end = bytes.size();
+            std::string_view name = std::string_view(bytes).substr(pos, end - pos);
+            name = name.substr(0, std::min(name.find('='), name.find('\0')));
+            while (!name.empty() && isBlank(name.front()))
+                name.remove_prefix(1);
+            while (!name.empty() && isBlank(name.back()))
+                name.remove_suffix(1);
+            lineNames.emplace_back(name);
+            pos = end + 1;
+        }
+        std::vector<std::string> values{"v"};
+        for (const auto& [section, keys] : outline)
+            for (const std::string& key : keys)
+                values.push_back(*read.value(section, key));
+        std::vector<std::pair<std::string, std::string>> targets;
+        for (const auto& [section, keys] : outline) {
+            for (const std::string& key : keys)
+                targets.emplace_back(section, key);
+            for (const std::string& name : lineNames)
+                targets.emplace_back(section, name);
+            targets.emplace_back(section, "fuzz new key");
+        }
+        targets.emplace_back("fuzz new section", "k");
+
+        IniDocument onto(bytes);
+        std::map<std::pair<std::string, std::string>, std::string> expected; // by names in lower case
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const auto& [section, key] = targets[i];
+            if (key.starts_with('[') || key.starts_with(';'))
+                continue;
+            const std::string value = values[i % values.size()] + (i % 3 ? "" : std::to_string(i));
+            onto.writeString(section, key, value);
+            expected[{folded(section), folded(key)}] = value.substr(0, IniDocument::MaxValueLength);
+        }
+        const IniDocument again(onto.text());
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            const auto& [section, key] = targets[i];
+            const auto it = expected.find({folded(section), folded(key)});
+            if (it == expected.end())
+                continue;
+            if (onto.value(section, key) != it->second)
+                violated("a value written onto the file reads back differently", section, key);
+            if (again.value(section, key) != it->second)
+                violated("a value written onto the file reads back differently from its text", section, key);
+        }
+        for (const auto& [section, keys] : outline)
+            for (const std::string& key : keys)
+                if (!expected.count({folded(section), folded(key)}) &&
+                    again.value(section, key) != read.value(section, key))
+                    violated("a key not written changed its value", section, key);
     }
 
     // Values equal to what stands leave their lines alone. (A value cut at the read limit differs

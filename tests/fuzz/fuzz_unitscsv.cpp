@@ -32,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const BatchUnit& unit : file.units) {
         if (unit.name.empty() || unit.line < 2)
             violated("a unit without a name or line");
+        for (const char c : unit.name)
+            if (static_cast<unsigned char>(c) < 32 || c == 127)
+                violated("a unit name with a control character");
         for (const UnitValue& v : unit.overrides) {
             const SettingInfo& info = Settings::info(v.index);
             if (static_cast<int>(v.value.size()) > info.maxLength && info.kind != SettingKind::RadioButton)

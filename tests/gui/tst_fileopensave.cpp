@@ -15,6 +15,10 @@
 
 #include <memory>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 using namespace tarnel;
 using tarnel::test::readAll;
 
@@ -141,7 +145,8 @@ void TestFileOpenSave::failedSave_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("failure"); // 0: the path's own, 1: the write, 2: the rename itself
     QTest::newRow("write fails half-way") << "a.tnl" << 1;
-    // Another program clears the folder just before the rename: the rename itself fails.
+    // Another program clears the folder just before the rename (on Windows, it holds the file open
+    // without sharing its deletion): the rename itself fails.
     QTest::newRow("the rename fails") << "a.tnl" << 2;
     QTest::newRow("folder does not exist") << "missing/a.tnl" << 0;
     QTest::newRow("a directory in its place") << "dir" << 0;
@@ -157,6 +162,20 @@ void TestFileOpenSave::failedSave() {
     QVERIFY(QDir(m_dir->path()).mkdir("dir"));
     if (failure == 1)
         SaveFile::setHook([](SaveFile::Stage s) { return s == SaveFile::Stage::Write; });
+#if defined(_WIN32)
+    // The temporary file is open for the rename, which needs its deletion shared: another program
+    // may delete it, and Wine then renames it all the same. A file held open by another program
+    // without sharing its deletion cannot be renamed over, on Windows and under Wine alike.
+    auto holder = std::make_shared<HANDLE>(INVALID_HANDLE_VALUE);
+    if (failure == 2)
+        SaveFile::setHook([holder, target = path("a.tnl")](SaveFile::Stage s) {
+            if (s == SaveFile::Stage::Commit)
+                *holder = ::CreateFileW(
+                    reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target).utf16()), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+            return false;
+        });
+#else
     const QString folder = m_dir->path();
     if (failure == 2)
         SaveFile::setHook([folder](SaveFile::Stage s) {
@@ -166,10 +185,17 @@ void TestFileOpenSave::failedSave() {
                     QFile::remove(folder + "/" + f);
             return false;
         });
+#endif
     TfHlavny w;
     w.settings().setText("spinCas", "9");
     m_files->names.push_back(path(name));
     w.btnUlozitClick();
+#if defined(_WIN32)
+    if (failure == 2) {
+        QVERIFY(*holder != INVALID_HANDLE_VALUE);
+        ::CloseHandle(*holder);
+    }
+#endif
     QCOMPARE(m_boxes->shown.size(), std::size_t(1));
     QCOMPARE(m_boxes->shown[0].text,
              "Unable to write to " + path(name) + (name == "dir" ? ": it is a folder" : ""));

@@ -9,9 +9,11 @@
 
 #include <QtTest>
 
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace tarnel;
 using tarnel::test::readAll;
@@ -35,10 +37,12 @@ QString failure(const std::optional<std::string>& result) {
     return QString::fromStdString(result.value_or(""));
 }
 
+#if !defined(_WIN32)
 bool isPipe(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
 }
+#endif
 
 } // namespace
 
@@ -59,12 +63,18 @@ private slots:
     void saveAndOpen();
     void saveFailureKeepsFile_data();
     void saveFailureKeepsFile();
+#if defined(_WIN32)
+    void saveOntoNul();
+#else
     void saveOntoPipe();
+#endif
     void openHugeFile();
 
 private:
     QTemporaryDir* m_dir = nullptr;
-    QString path(const QString& name) const { return m_dir->filePath(name); }
+    QString path(const QString& name) const {
+        return m_dir->filePath(name);
+    }
 };
 
 void TestSaveFile::init() {
@@ -147,7 +157,9 @@ void TestSaveFile::read_data() {
     QTest::newRow("missing") << "none.tnl" << int(FileRead::Status::Missing) << QByteArray();
     QTest::newRow("missing folder") << "none/a.tnl" << int(FileRead::Status::Missing) << QByteArray();
     QTest::newRow("directory") << "dir" << int(FileRead::Status::Unreadable) << QByteArray();
+#if !defined(_WIN32)
     QTest::newRow("pipe") << "fifo" << int(FileRead::Status::Unreadable) << QByteArray();
+#endif
     QTest::newRow("over the bound") << "big.tnl" << int(FileRead::Status::Unreadable) << QByteArray();
 }
 
@@ -159,7 +171,9 @@ void TestSaveFile::read() {
     writeFile(path("empty.tnl"), QByteArray());
     writeFile(path("big.tnl"), QByteArray(101, 'x'));
     QVERIFY(QDir(m_dir->path()).mkdir("dir"));
+#if !defined(_WIN32)
     QCOMPARE(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0); // opening it would block
+#endif
     const FileRead r = readFileBounded(path(name), 100);
     QCOMPARE(int(r.status), status);
     QCOMPARE(QByteArray::fromStdString(r.bytes), bytes);
@@ -199,16 +213,41 @@ void TestSaveFile::saveFailureKeepsFile() {
     const QByteArray old("[CAS]\r\nspinCas=5\r\n");
     writeFile(path("a.tnl"), old);
     QVERIFY(QDir(m_dir->path()).mkdir("dir"));
+#if !defined(_WIN32)
     QCOMPARE(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+#endif
     if (failWrite)
         SaveFile::setHook([](SaveFile::Stage s) { return s == SaveFile::Stage::Write; });
     Settings s;
     QCOMPARE(failure(saveSettingsFile(path(name), s)),
              message(path(name)) + (name == "dir" ? ": it is a folder" : ""));
     QCOMPARE(readAll(path("a.tnl")), old);
+#if !defined(_WIN32)
     QVERIFY(isPipe(path("fifo")));
+#endif
 }
 
+#if defined(_WIN32)
+// A device's name (NUL, wherever it stands, in any case) takes the form's text straight through, as
+// a redirection to it would: it is never made into a file of that name, nor is a temporary file
+// left beside it. (No test opens a COM port's name: under Wine COM1 may be the machine's console.)
+void TestSaveFile::saveOntoNul() {
+    QVERIFY(QDir(m_dir->path()).mkpath("sub"));
+    for (const QString& name : {QStringLiteral("NUL"), QStringLiteral("sub/nul")}) {
+        const QString p = path(name);
+        QVERIFY(SaveFile::target(p) == SaveFile::Target::Stream);
+        Settings s;
+        QCOMPARE(failure(saveSettingsFile(p, s)), QString());
+        QCOMPARE(failure(SaveFile::write(p, "[A]\r\n")), QString());
+        QCOMPARE(QDir(m_dir->path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"sub"});
+        QCOMPARE(QDir(path("sub"))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+}
+#else
 // A FIFO (or a device) in the file's place takes the form's text straight through, as a new file
 // would get it, and stays a FIFO: a save never replaces one by a file of its own.
 void TestSaveFile::saveOntoPipe() {
@@ -228,6 +267,7 @@ void TestSaveFile::saveOntoPipe() {
     QCOMPARE(got, QByteArray::fromStdString(configFileText(s, std::string())));
     QVERIFY(isPipe(p));
 }
+#endif
 
 // A 50 MB file (sparse, so cheap) opens as an empty form without hanging; one over the bound too,
 // and a save onto that one refuses rather than drop what it holds.

@@ -198,11 +198,14 @@ Seen TestSlovak::run() {
     w.recentFilesMenu(); // its entries are the files' paths
     Settings& s = w.settings();
 
-    // The checks before Send: an error (an empty spin field, a number too long) ...
+    // The checks before Send: an error (an empty spin field, a number too long, a relay time above
+    // its top) ...
     s.setText("spinINTERVAL", "");
     s.setText("editPOV1_1", "123456789012345");
+    s.setText("SpinCASRELE1", "256");
     w.btnOdoslatClick();
     s.setText("spinINTERVAL", "1");
+    s.setText("SpinCASRELE1", "0");
     s.setText("editPOV1_1", "0905");
     // ... and warnings (the same number twice, a text without numbers, a character the typing
     // refuses), answered Send anyway: the verify then finds the weak cell.

@@ -2,10 +2,12 @@
 // Send and Read from the main window as a user does them: the buttons, the modal progress dialogs,
 // the demo dialer at the end of the port list (without line pacing here), the port choice and
 // where it is remembered, and every way a transfer refuses to start or ends early.
+#include "app/SpinField.h"
 #include "app/TfHlavny.h"
 #include "app/TfNacitat.h"
 #include "app/TfOdoslat.h"
 #include "app/TransferFlow.h"
+#include "files/ConfigFile.h"
 #include "link/PortList.h"
 #include "link/PortStore.h"
 #include "sim/DemoPort.h"
@@ -65,6 +67,8 @@ private slots:
     void sendThenReadGivesBackTheForm();
     void startRefused_data();
     void startRefused();
+    void spinValueAboveItsTop_data();
+    void spinValueAboveItsTop();
     void cancelWhilePolling_data();
     void cancelWhilePolling();
     void silentDialerEndsWithMessage();
@@ -181,6 +185,90 @@ void TestTransfers::startRefused() {
     QVERIFY2(!dialog->outcome(), "no dialog was shown");
     QCOMPARE(p.window.VaComm.isOpen(), portOpenAfter);
     QCOMPARE(storedSettingsDifference(Settings{}, p.window.settings()), before);
+}
+
+// A spin field's value above its top, brought by a file opened or read from a dialer (the window's
+// own typing clamps): shown as it stands, and Send refuses it naming the field, so the dialer never
+// gets it as another number; the top itself is sent as its byte.
+void TestTransfers::spinValueAboveItsTop_data() {
+    QTest::addColumn<bool>("read"); // else a file opened
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("position"); // of its byte in the parameters block
+    QTest::addColumn<int>("byte");     // the value's byte: what the dialer holds, or is to hold
+    // A byte whose top is the byte's own, one whose top lies below, and the packed-decimal hour.
+    QTest::newRow("file opened, relay time at its top") << false << "SpinCASRELE1" << 255 << 255 << 4 << 255;
+    QTest::newRow("file opened, relay time one above") << false << "SpinCASRELE1" << 256 << 255 << 4 << -1;
+    QTest::newRow("file opened, interval at its top") << false << "spinINTERVAL" << 180 << 180 << 2 << 180;
+    QTest::newRow("file opened, interval one above") << false << "spinINTERVAL" << 181 << 180 << 2 << -1;
+    QTest::newRow("file opened, hour at its top") << false << "spinCas" << 23 << 23 << 3 << 0x23;
+    QTest::newRow("file opened, hour one above") << false << "spinCas" << 24 << 23 << 3 << -1;
+    QTest::newRow("read, interval one above") << true << "spinINTERVAL" << 181 << 180 << 2 << 181;
+    QTest::newRow("read, hour one above") << true << "spinCas" << 24 << 23 << 3 << 0x24;
+}
+
+void TestTransfers::spinValueAboveItsTop() {
+    QFETCH(bool, read);
+    QFETCH(QString, field);
+    QFETCH(int, value);
+    QFETCH(int, top);
+    QFETCH(int, position);
+    QFETCH(int, byte);
+    const bool refused = value > top;
+    const std::string name = field.toStdString();
+    const std::size_t at = ParametersAddress + static_cast<std::size_t>(position) - 1;
+    AnsweringBoxes messages;
+    messages.otherwise = &AnsweringBoxes::goOn;
+    test::AnsweringFileDialogs files;
+    Programmer p;
+    QVERIFY(p.choose(DemoPortName));
+    if (read) {
+        DialerSimulator::Memory memory{};
+        memory[at] = static_cast<std::uint8_t>(byte);
+        DemoPort::sharedDialer().setMemory(memory);
+        p.press(p.window.btnNacitat);
+        QCOMPARE(p.window.fNacitat->outcome(), std::optional(TransferOutcome::Completed));
+        DemoPort::sharedDialer().setMemory({});
+    } else {
+        Settings form;
+        form.setText(name, std::to_string(value));
+        QFile file(m_dir->filePath("site.tnl"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(configFileText(form, {})));
+        file.close();
+        files.names = {file.fileName()};
+        p.window.btnOtvoritClick();
+    }
+    auto* spin = qobject_cast<SpinField*>(p.window.settingWidget(name));
+    QVERIFY(spin);
+    QCOMPARE(p.window.settings().text(name), std::to_string(value));
+    QCOMPARE(spin->text(), QString::number(value));
+    QCOMPARE(messages.messageTexts(), QStringList());
+
+    p.press(p.window.btnOdoslat);
+    if (!refused) {
+        QCOMPARE(messages.messageTexts(), QStringList());
+        QCOMPARE(p.window.fOdoslat->outcome(), std::optional(TransferOutcome::Completed));
+        QCOMPARE(int(DemoPort::sharedDialer().memory()[at]), byte);
+        return;
+    }
+    const QString caption = QString::fromStdString(Settings::info(Settings::require(name)).accessibleName);
+    QCOMPARE(
+        messages.messageTexts(),
+        QStringList{QString("Error: %1: \"%2\" is outside what the dialer holds: a whole number from 0 to "
+                            "%3.\n\nNothing was sent.")
+                        .arg(caption)
+                        .arg(value)
+                        .arg(top)});
+    QCOMPARE(messages.shown.front().icon, QMessageBox::Critical);
+    QVERIFY2(!p.window.fOdoslat->outcome(), "no dialog was shown");
+    QVERIFY(DemoPort::sharedDialer().memory() == DialerSimulator::Memory{});
+    // The field is named, marked and given the focus, and keeps its value for the user to mend.
+    QCOMPARE(p.window.focusWidget(), static_cast<QWidget*>(spin));
+    QVERIFY(spin->property("writeCheck").toBool());
+    QCOMPARE(spin->text(), QString::number(value));
+    QCOMPARE(p.window.settings().text(name), std::to_string(value));
 }
 
 void TestTransfers::cancelWhilePolling_data() {

@@ -20,3 +20,11 @@ add_test(NAME wine_comport_transfer
           "${TARNEL_HOST_TOOL}" ${TARNEL_WINEPREFIX} ${PROJECT_SOURCE_DIR}/tests/data)
 set_tests_properties(wine_comport_transfer PROPERTIES LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77
   ENVIRONMENT "TARNEL_BACKUP_DIR=${CMAKE_CURRENT_BINARY_DIR}/wine_comport_transfer-backups")
+
+# The Windows profile functions on the INI cases of tests/wine/profile-cases.h, against the answers
+# recorded for them, which tst_profilerules holds our INI layer against (tests/wine/profile-probe.sh).
+enable_language(C)
+add_executable(profile_probe ${CMAKE_CURRENT_LIST_DIR}/profile-probe.c)
+add_test(NAME wine_profile_probe
+  COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/profile-probe.sh ${TARNEL_WINE_RUN} $<TARGET_FILE:profile_probe>)
+set_tests_properties(wine_profile_probe PROPERTIES LABELS core TIMEOUT 120)
