@@ -400,6 +400,11 @@ void TestListsCsv::pasteStartsAtFirstEmptyEntry() {
     QCOMPARE(report.firstItem, 2);
     QCOMPARE(listNumbers(s, ListId::PZS2), (std::vector<std::string>{"1", "7", "8"}));
     QVERIFY(!holdsListSeparator("+421905"));
+
+    // In an empty list, the paste starts at its first entry.
+    const PasteReport intoEmpty = pasteNumbers(s, Settings::require("editTCV2_3"), "5;6");
+    QCOMPARE(intoEmpty.firstItem, 1);
+    QCOMPARE(listNumbers(s, ListId::TCV2), (std::vector<std::string>{"5", "6"}));
 }
 
 QTEST_APPLESS_MAIN(TestListsCsv)
