@@ -565,6 +565,12 @@ void TestFieldEditing::typingAndPasteLimits() {
         QTest::keyClicks(f, QStringLiteral("2"));
     }
     QCOMPARE(win->model(n), QStringLiteral("2"));
+    if (paste) { // and a paste the field does not see coming (a program's)
+        ctrlKey(f, Qt::Key_A);
+        QApplication::clipboard()->setText(more);
+        qobject_cast<TextMemo*>(f) ? static_cast<TextMemo*>(f)->paste() : lineEditOf(f)->paste();
+        QCOMPARE(win->model(n), more.left(limit));
+    }
     clearSettings(
         win->w.settings()); // the form only: Clear's question about unsaved work is not under test here
 }
