@@ -14,6 +14,7 @@ namespace {
 struct Translators {
     std::unique_ptr<QTranslator> plurals; // English, always, below the others
     std::unique_ptr<QTranslator> qt;
+    std::unique_ptr<QTranslator> qtGaps; // what Qt's own translation lacks, asked before it
     std::unique_ptr<QTranslator> program;
 };
 
@@ -44,6 +45,11 @@ bool installTranslators(const QLocale& locale) {
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
         QCoreApplication::installTranslator(qt.get()))
         t.qt = std::move(qt);
+    auto gaps = std::make_unique<QTranslator>();
+    if (locale.language() != QLocale::English &&
+        gaps->load(locale, QStringLiteral("tarnel_qt"), QStringLiteral("_"), QStringLiteral(":/i18n")) &&
+        QCoreApplication::installTranslator(gaps.get()))
+        t.qtGaps = std::move(gaps);
     // English is the program's own language (its plural forms are installed above).
     auto program = std::make_unique<QTranslator>();
     if (locale.language() != QLocale::English &&
@@ -55,7 +61,7 @@ bool installTranslators(const QLocale& locale) {
 
 void removeTranslators() {
     Translators& t = installed();
-    for (auto* translator : {&t.program, &t.qt}) {
+    for (auto* translator : {&t.program, &t.qtGaps, &t.qt}) {
         if (*translator)
             QCoreApplication::removeTranslator(translator->get());
         translator->reset();

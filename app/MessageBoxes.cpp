@@ -94,6 +94,9 @@ private:
             new QTableWidget(static_cast<int>(m.rows.size()), static_cast<int>(m.columns.size()), &dialog);
         table->setHorizontalHeaderLabels(m.columns);
         table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // Tab goes on to the buttons (the arrow keys move within the list): in the list it would
+        // only go round its cells, and the keyboard could never reach the buttons.
+        table->setTabKeyNavigation(false);
         table->verticalHeader()->hide();
         table->horizontalHeader()->setStretchLastSection(true);
         for (int row = 0; row < static_cast<int>(m.rows.size()); ++row) {

@@ -159,7 +159,7 @@ private:
         m_y = m_top;
         header();
         if (continuesSection && !m_section.isEmpty())
-            heading(m_section + QStringLiteral(" (continued)"));
+            heading(tr("%1 (continued)").arg(m_section));
         return true;
     }
 
@@ -194,6 +194,8 @@ private:
     void place(const Item& item) {
         const double gap = lineHeight(m_body) * 0.4;
         const double labelWidth = m_width * 0.36;
+        // A caption wraps short of its value's column, so a long one never runs into the value.
+        const double captionWidth = labelWidth - lineHeight(m_body);
         switch (item.kind) {
         case Item::Kind::Title: {
             const double h = height(m_title, item.label, m_width);
@@ -211,10 +213,10 @@ private:
         }
         case Item::Kind::Line:
         case Item::Kind::Text: {
-            const double h = std::max(height(m_bold, item.label, labelWidth),
+            const double h = std::max(height(m_bold, item.label, captionWidth),
                                       height(m_body, item.value, m_width - labelWidth));
             ensure(h);
-            draw(m_bold, QRectF(m_left, m_y, labelWidth, h), item.label);
+            draw(m_bold, QRectF(m_left, m_y, captionWidth, h), item.label);
             draw(m_body, QRectF(m_left + labelWidth, m_y, m_width - labelWidth, h),
                  item.kind == Item::Kind::Text && !item.value.isEmpty()
                      ? QStringLiteral("\u201C") + item.value + QStringLiteral("\u201D")

@@ -156,8 +156,8 @@ void IniDocument::parse() {
         while (first < line.contentEnd && isBlank(text[first]))
             ++first;
         const std::string_view rest = text.substr(first, line.contentEnd - first);
-        const std::size_t close = rest.rfind(']');
-        if (!rest.empty() && rest.front() == '[' && close != std::string_view::npos) {
+        const std::size_t close = rest.starts_with('[') ? rest.rfind(']') : std::string_view::npos;
+        if (close != std::string_view::npos) {
             if (current)
                 current->bodyEnd = line.begin;
             current = nullptr;

@@ -4,7 +4,8 @@
 # shared tool inspect.py (tools/atspi of the shared folder, or the folder TARNEL_ATSPI names), each
 # run under its own Xvfb and buses: the radio buttons' and spin fields' roles and texts, the Tab
 # cycle of the command row, unique Alt keys and an uncut layout (tests/atspi/window.steps); the
-# command row on a 1366 x 768 screen at 120 dpi and at 150 %; the Slovak window with no English
+# command row on a 1366 x 768 screen at 120 dpi and at 150 %, in both languages
+# (tests/atspi/small-screen.steps and the dump); the Slovak window with no English
 # control text and no shared Alt key. Usage: tools/check-screen-reader.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,11 +31,16 @@ slovak=(--env LANG=sk_SK.UTF-8 --env LANGUAGE=sk)
 
 echo "== check-screen-reader: roles and texts, the Tab cycle, Alt keys, layout"
 inspect script "$root/tests/atspi/window.steps" -- "${run[@]}"
+# In both languages: the Slovak row is the wider one.
 for dpi in 120 144; do
-    echo "== check-screen-reader: the command row on 1366 x 768 at $dpi dpi"
-    inspect --screen 1366x768x24 --env "QT_FONT_DPI=$dpi" dump --out "$scratch/screen-$dpi.json" -- "${run[@]}" \
-        >/dev/null
-    python3 "$root/tools/atspi-checks.py" row "$scratch/screen-$dpi.json" 1366 768 "$dpi"
+    for language in en sk; do
+        echo "== check-screen-reader: the command row on 1366 x 768 at $dpi dpi ($language)"
+        options=(--screen 1366x768x24 --env "QT_FONT_DPI=$dpi")
+        [ "$language" = sk ] && options+=("${slovak[@]}")
+        inspect "${options[@]}" dump --out "$scratch/screen-$dpi-$language.json" -- "${run[@]}" >/dev/null
+        python3 "$root/tools/atspi-checks.py" row "$scratch/screen-$dpi-$language.json" 1366 768 "$dpi"
+        inspect "${options[@]}" script "$root/tests/atspi/small-screen.steps" -- "${run[@]}"
+    done
 done
 echo "== check-screen-reader: Slovak, no English control text, no shared Alt key"
 inspect dump --out "$scratch/en.json" -- "${run[@]}" >/dev/null

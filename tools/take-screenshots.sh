@@ -3,7 +3,8 @@
 # Takes the README's screenshots of the real window: under Xvfb (xcb) with openbox, DejaVu Sans (the
 # system's "Sans Serif"), on a 1366 x 768 screen at 120 dpi in English and in Slovak, at 150 %, and
 # at 96 dpi with an 11 point style-sheet font, the demo dialer chosen; then a Send to the demo dialer
-# with verify (the progress dialog, the verify result). Usage:
+# with verify (the progress dialog, the verify result); and the configuration sheet (tarnel sheet,
+# pdftoppm). Usage:
 #   tools/take-screenshots.sh [BUILD_DIR] [OUT_DIR]     (docs/ by default)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -98,4 +99,25 @@ printf '[TCV]\r\neditTCV1_1=+421900111222\r\n[SMSV]\r\nmemoSMSV1=ALARM 1\r\n[POV
 printf '[INTERVAL]\r\nspinINTERVAL=7\r\n[CAS]\r\nspinCas=8\r\n[CASRELE1]\r\nSpinCASRELE1=5\r\n' >>"$site"
 printf '[CASRELE2]\r\nSpinCASRELE2=0\r\n[KREDIT]\r\nspinKREDIT=0\r\n[AKT-DEAKT]\r\nrbVST1_1=1\r\nrbVST2_1=1\r\n' >>"$site"
 TRANSFER=1 shot verify-result.png 120 -- "$site"
+
+# The configuration sheet of a fuller site, as tarnel sheet writes it (the window's Print... paints
+# the same pages), its first page at 80 dpi.
+rm -f "$site"
+sets=(--set editTCV1_1=+421905123456 --set editTCV1_2=+421907654321
+    --set "memoSMSV1=ALARM: front door opened" --set "memoSMSNV1=Front door closed"
+    --set editPZS1_1=+421905123456 --set rbVST1_1=1
+    --set "memoSMSV2=ALARM: power failure" --set "memoSMSNV2=Power restored" --set rbVST2_2=1
+    --set editTCZSSMS_1=+421905123456 --set spinINTERVAL=7 --set spinCas=9
+    --set "memoSMSZAP1=GATE ON" --set "memoSMSVYP1=GATE OFF" --set SpinCASRELE1=3
+    --set editPOO1_1=+421905123456
+    --set "memoSMSZAP2=HEAT ON" --set "memoSMSVYP2=HEAT OFF" --set SpinCASRELE2=60
+    --set editPOV2_1=+421911222333)
+for k in $(seq 23); do
+    sets+=(--set "editPOV1_$k=+421905$(printf '%06d' $((k * 7919)))")
+done
+LC_ALL=C.UTF-8 "$build/cli/tarnel" edit "$site" "${sets[@]}"
+"$build/cli/tarnel" sheet "$site" -o "$sites/sheet.pdf"
+pdftoppm -r 80 -png -singlefile -f 1 -l 1 "$sites/sheet.pdf" "$sites/sheet"
+cp "$sites/sheet.png" "$out/sheet.png"
+echo "take-screenshots: $out/sheet.png $(identify -format '%wx%h' "$out/sheet.png")"
 rm -rf "$sites"

@@ -2104,6 +2104,10 @@ vstupu</translation>
         <translation>Strana %1 z %2</translation>
     </message>
     <message>
+        <source>%1 (continued)</source>
+        <translation>%1 (pokračovanie)</translation>
+    </message>
+    <message>
         <source>Programmed by</source>
         <translation>Naprogramoval</translation>
     </message>

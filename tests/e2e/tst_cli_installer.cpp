@@ -513,6 +513,8 @@ void TestCliInstaller::sheet() {
     QVERIFY(layout.waitForFinished(30000));
     const QString laidOut = QString::fromUtf8(layout.readAllStandardOutput());
     QVERIFY2(laidOut.contains(QRegularExpression("Send every\\s+-\\n")), qPrintable(laidOut));
+    // A caption stands apart from its value: the longest ones wrap rather than run into it.
+    QVERIFY2(!laidOut.contains(QRegularExpression(QString::fromUtf8("\\w\u201C"))), qPrintable(laidOut));
     // Every page after the first goes on under its section's heading.
     const QStringList pageTexts = laidOut.split(QChar('\f'), Qt::SkipEmptyParts);
     for (int page = 1; page < pages; ++page) {

@@ -84,6 +84,7 @@ private slots:
     void takeTheDialersValues();
     void enterOrEscapeInCompareTakesNothing_data();
     void enterOrEscapeInCompareTakesNothing();
+    void tabReachesTheCompareButtons();
     void printToPdf();
     void exportStartsInTheOpenFilesFolder();
 };
@@ -289,6 +290,45 @@ void TestInstallerTools::enterOrEscapeInCompareTakesNothing() {
     std::unique_ptr<QTimer> press(pressInNextModal(Qt::Key(key), &title, {"fOdoslat", "fNacitat"}));
     p.tools().compareWithDialer();
     QCOMPARE(title, QStringLiteral("Compare with dialer"));
+    QCOMPARE(s.text("spinCas"), std::string("9"));
+}
+
+// Tab leaves the list of differences for the buttons, so the keyboard reaches "Take the dialer's
+// values" (the arrow keys move within the list).
+void TestInstallerTools::tabReachesTheCompareButtons() {
+    Programmer p;
+    Settings& s = p.window.settings();
+    s.setText("spinCas", "7");
+    {
+        AnsweringBoxes quiet; // no question before the send
+        quiet.otherwise = &AnsweringBoxes::goOn;
+        p.window.btnOdoslatClick();
+    }
+    QCOMPARE(p.window.fOdoslat->outcome(), std::optional(TransferOutcome::Completed));
+    s.setText("spinCas", "9");
+    s.setText("spinINTERVAL", "3"); // two rows: more cells than one Tab passes
+    QStringList focused;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() == QLatin1String("fOdoslat") ||
+            modal->objectName() == QLatin1String("fNacitat") || !modal->focusWidget())
+            return; // not yet shown with its focus given
+        timer.stop();
+        // The keys go to the widget the dialog gives the focus, as in a real dialog.
+        auto at = [modal] { return modal->focusWidget() ? modal->focusWidget() : modal; };
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(at(), Qt::Key_Tab);
+            auto* button = qobject_cast<QPushButton*>(modal->focusWidget());
+            focused << (button ? button->text() : QStringLiteral("(not a button)"));
+        }
+        QTest::keyClick(at(), Qt::Key_Escape);
+    });
+    timer.start(20);
+    p.tools().compareWithDialer();
+    QCOMPARE(focused.size(), 2);
+    QCOMPARE(focused[0], answerText(Answer::TakeDialerValues));
+    QVERIFY2(focused[1] != QLatin1String("(not a button)"), qPrintable(focused.join(QLatin1Char(','))));
     QCOMPARE(s.text("spinCas"), std::string("9"));
 }
 

@@ -28,8 +28,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTranslator>
@@ -157,6 +161,7 @@ private slots:
     void printedSheet();
     void altKeysUnique_data();
     void altKeysUnique();
+    void printDialog();
 
 private:
     Seen run();
@@ -326,6 +331,12 @@ void TestSlovak::printedSheet() {
         s.setText("memoSMSV1", "ALARM");
         s.setText("editPOV2_1", "0905");
         s.setText("editTCZSSMS_1", "0911");
+        // Both ringing lists full: the sheet runs onto a second page, which goes on under its
+        // section's heading.
+        for (int k = 1; k <= 64; ++k) {
+            s.setText("editPOV1_" + std::to_string(k), "09050" + std::to_string(10000 + k));
+            s.setText("editPOV2_" + std::to_string(k), "09060" + std::to_string(10000 + k));
+        }
         files.pdf = pdf;
         w.installerTools()->printSheet();
         QProcess text;
@@ -349,6 +360,22 @@ void TestSlovak::printedSheet() {
     for (const QString& line : sk)
         if (english.contains(line) && words.match(line).hasMatch() && !line.contains(QLatin1String("ALARM")))
             faults << QStringLiteral("English on the sheet: ") + line;
+    // Nor an English word within a Slovak line ("2. výstup (continued)"): the sheet's own words of
+    // four letters or more, the brand, the file's name and the typed text aside.
+    static const QRegularExpression word(QStringLiteral("\\b[A-Za-z]{4,}\\b"));
+    static const QStringList sameInBoth = {QStringLiteral("Tarnel"), QStringLiteral("Text"),
+                                           QStringLiteral("ALARM")};
+    QSet<QString> englishWords;
+    for (const QString& line : english)
+        for (const auto& m : word.globalMatch(line))
+            englishWords.insert(m.captured());
+    for (const QString& line : sk)
+        for (const auto& m : word.globalMatch(line))
+            if (englishWords.contains(m.captured()) && !sameInBoth.contains(m.captured()) &&
+                !line.contains(QLatin1String(".pdf")) && !line.contains(QLatin1String(".tnl")))
+                faults << QStringLiteral("English in a line of the sheet: ") + line;
+    QVERIFY2(english.size() > 0 && sk.join(QLatin1Char(' ')).contains(QStringLiteral("Strana 2 z 2")),
+             "the sheet has two pages");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
@@ -395,6 +422,56 @@ void TestSlovak::altKeysUnique() {
         for (QAction* a : menu->actions())
             items.emplace_back(a->text(), a->text());
         unique(QStringLiteral("menu ") + menu->objectName(), items);
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// The print dialog Print... opens (Qt's own) in Slovak too, with its options shown and its printer
+// properties: Qt's Slovak lacks its newer texts, which the program's translation gives.
+void TestSlovak::printDialog() {
+    // The window's texts, and the tabs of Qt's tab widgets.
+    auto textsOf = [](QWidget* top) {
+        std::map<QString, QString> texts = shownTexts(top);
+        for (QTabBar* bar : top->findChildren<QTabBar*>())
+            for (int i = 0; i < bar->count(); ++i)
+                texts[pathOf(bar, top) + QStringLiteral("#tab%1").arg(i)] = bar->tabText(i);
+        return texts;
+    };
+    auto shown = [&] {
+        std::map<QString, QString> texts;
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintDialog dialog(&printer);
+        dialog.show();
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            if (b->text().contains(QLatin1String(">>")))
+                b->click(); // the options
+        texts = textsOf(&dialog);
+        auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties"));
+        if (properties && properties->isEnabled()) {
+            QTimer::singleShot(0, [&] {
+                if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != &dialog) {
+                    for (const auto& [place, text] : textsOf(modal))
+                        texts[QStringLiteral("properties ") + place] = text;
+                    static_cast<QDialog*>(modal)->reject();
+                }
+            });
+            properties->click();
+        }
+        return texts;
+    };
+    const std::map<QString, QString> english = shown();
+    QVERIFY(installTranslators(QLocale(QLocale::Slovak, QLocale::Slovakia)));
+    const std::map<QString, QString> slovak = shown();
+    QVERIFY(english.size() > 20);
+    // Names of paper sizes and units, as the standards name them.
+    static const QStringList sameInBoth = {QStringLiteral("Pica (P\u0338)"), QStringLiteral("Didot (DD)"),
+                                           QStringLiteral("Cicero (CC)")};
+    QStringList faults;
+    for (const auto& [place, text] : slovak) {
+        const auto e = english.find(place);
+        if (e != english.end() && readsAsEnglish(text, e->second) && !sameInBoth.contains(text) &&
+            !place.contains(QLatin1String("pageSizeCombo")))
+            faults << place + QStringLiteral(": ") + text;
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
