@@ -108,6 +108,12 @@ bool TransferFlow::checksAllowSending() {
         w->setFocus();
     };
     if (hasErrors(checks)) {
+        // A setting the window does not show cannot be mended in it: say what sets it.
+        for (const WriteCheck& c : checks)
+            if (c.severity == WriteCheck::Severity::Error && !Settings::info(c.index).visible)
+                lines << tr("%1 is not shown in the window: Clear sets it to 0 (and clears the whole form); "
+                            "Open or Read sets it from a file or the dialer that holds it.")
+                             .arg(settingCaption(c.index));
         ask(QMessageBox::Critical,
             lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + tr("Nothing was sent."), {Answer::Ok},
             Answer::Ok);

@@ -35,6 +35,8 @@ class TestListsCsv : public QObject {
     Q_OBJECT
 private slots:
     void exportKeepsNumbersAsText();
+    void exportedCellIsAFormulaOfTheNumber_data();
+    void exportedCellIsAFormulaOfTheNumber();
     void roundTrip_data();
     void roundTrip();
     void readsSpreadsheetForms_data();
@@ -65,6 +67,43 @@ void TestListsCsv::exportKeepsNumbersAsText() {
     // An empty list is one row without a number, so importing the file empties it.
     QVERIFY(csv.find("editPOV2_;1;\r\n") != std::string::npos);
     QVERIFY(csv.find("editPOV1_;3;") == std::string::npos);
+}
+
+// A number read from a dialer may hold any byte. The spreadsheet gets a formula ="..." whose
+// string has every quote doubled (a lone one would end the string), and so shows the number.
+void TestListsCsv::exportedCellIsAFormulaOfTheNumber_data() {
+    QTest::addColumn<QByteArray>("number");
+    QTest::newRow("plain") << QByteArray("+421905");
+    QTest::newRow("a quote") << QByteArray("12\"3");
+    QTest::newRow("two quotes") << QByteArray("1\"\"2");
+    QTest::newRow("quotes at both ends") << QByteArray("\"12\"");
+    QTest::newRow("a separator") << QByteArray("12;3");
+    QTest::newRow("a line end") << QByteArray("12\r\n3");
+}
+
+void TestListsCsv::exportedCellIsAFormulaOfTheNumber() {
+    QFETCH(QByteArray, number);
+    Settings s;
+    s.setText("editPZS2_1", number.toStdString());
+    const CsvFile file = readCsvFile(listsCsvText(s));
+    QVERIFY(file.problems.empty());
+    const auto row = std::find_if(file.records.begin(), file.records.end(), [](const CsvRecord& r) {
+        return !r.fields.empty() && r.fields[0] == "editPZS2_";
+    });
+    QVERIFY(row != file.records.end());
+    QCOMPARE(row->fields.size(), std::size_t(3));
+    const std::string& cell = row->fields[2];
+    QVERIFY2(cell.size() >= 3 && cell.starts_with("=\"") && cell.ends_with('"'), cell.c_str());
+    const std::string literal = cell.substr(2, cell.size() - 3);
+    std::string shown;
+    for (std::size_t i = 0; i < literal.size(); ++i) {
+        if (literal[i] == '"') {
+            QVERIFY2(i + 1 < literal.size() && literal[i + 1] == '"', cell.c_str());
+            ++i;
+        }
+        shown.push_back(literal[i]);
+    }
+    QCOMPARE(shown, number.toStdString());
 }
 
 void TestListsCsv::roundTrip_data() {
@@ -361,6 +400,11 @@ void TestListsCsv::pasteStartsAtFirstEmptyEntry() {
     QCOMPARE(report.firstItem, 2);
     QCOMPARE(listNumbers(s, ListId::PZS2), (std::vector<std::string>{"1", "7", "8"}));
     QVERIFY(!holdsListSeparator("+421905"));
+
+    // In an empty list, the paste starts at its first entry.
+    const PasteReport intoEmpty = pasteNumbers(s, Settings::require("editTCV2_3"), "5;6");
+    QCOMPARE(intoEmpty.firstItem, 1);
+    QCOMPARE(listNumbers(s, ListId::TCV2), (std::vector<std::string>{"5", "6"}));
 }
 
 QTEST_APPLESS_MAIN(TestListsCsv)

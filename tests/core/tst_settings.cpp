@@ -747,6 +747,9 @@ private slots:
         QTest::newRow("max") << "23" << 23 << "23"
                              << "23"
                              << "22";
+        QTest::newRow("one above max") << "181" << 180 << "180"
+                                       << "180"
+                                       << "180";
         QTest::newRow("empty") << "" << 180 << ""
                                << "1"
                                << "0";

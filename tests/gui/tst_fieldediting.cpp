@@ -531,7 +531,8 @@ void TestFieldEditing::typingAndPasteLimits_data() {
 }
 
 void TestFieldEditing::typingAndPasteLimits() {
-    // Every visible field takes its limit and not one character more, typed or pasted.
+    // Every visible field takes its limit and not one character more, typed or pasted, and when full
+    // it takes what replaces a selection.
     QFETCH(QString, name);
     QFETCH(int, limit);
     QFETCH(bool, paste);
@@ -556,6 +557,20 @@ void TestFieldEditing::typingAndPasteLimits() {
     }
     QCOMPARE(shownText(f), more.left(limit));
     QCOMPARE(win->model(n), more.left(limit));
+    ctrlKey(f, Qt::Key_A);
+    if (paste) {
+        QApplication::clipboard()->setText(QStringLiteral("2"));
+        ctrlKey(f, Qt::Key_V);
+    } else {
+        QTest::keyClicks(f, QStringLiteral("2"));
+    }
+    QCOMPARE(win->model(n), QStringLiteral("2"));
+    if (paste) { // and a paste the field does not see coming (a program's)
+        ctrlKey(f, Qt::Key_A);
+        QApplication::clipboard()->setText(more);
+        qobject_cast<TextMemo*>(f) ? static_cast<TextMemo*>(f)->paste() : lineEditOf(f)->paste();
+        QCOMPARE(win->model(n), more.left(limit));
+    }
     clearSettings(
         win->w.settings()); // the form only: Clear's question about unsaved work is not under test here
 }

@@ -53,6 +53,8 @@ private slots:
     void init();
     void cleanup();
     void writes();
+    void keepsTheFileMode_data();
+    void keepsTheFileMode();
     void failedStage_data();
     void failedStage();
     void unwritablePath_data();
@@ -95,6 +97,28 @@ void TestSaveFile::writes() {
     QCOMPARE(failure(SaveFile::write(p, std::string_view(data.constData(), data.size()))), QString());
     QCOMPARE(readAll(p), data);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"a.tnl"});
+}
+
+void TestSaveFile::keepsTheFileMode_data() {
+    QTest::addColumn<int>("mode");
+    QTest::newRow("0644") << 0644;
+    QTest::newRow("0640, read by the group") << 0640;
+    QTest::newRow("0664, shared with the group") << 0664;
+    QTest::newRow("0600, the owner's only") << 0600;
+}
+
+// A save replaces the file's text, not who may read and write it.
+void TestSaveFile::keepsTheFileMode() {
+    QFETCH(int, mode);
+    const QString p = path("a.tnl");
+    writeFile(p, "[A]\r\nk=old\r\n");
+    const QByteArray name = QFile::encodeName(p);
+    QCOMPARE(::chmod(name.constData(), mode_t(mode)), 0);
+    QCOMPARE(failure(SaveFile::write(p, std::string("[A]\r\nk=new\r\n"))), QString());
+    QCOMPARE(readAll(p), QByteArray("[A]\r\nk=new\r\n"));
+    struct stat st {};
+    QCOMPARE(::stat(name.constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), mode);
 }
 
 void TestSaveFile::failedStage_data() {

@@ -139,6 +139,12 @@ void TestTransfers::sendThenReadGivesBackTheForm() {
     QVERIFY2(difference.empty(), difference.c_str());
 }
 
+// The window does not show the low-credit threshold: the error says what sets it.
+const char* const HiddenHint =
+    "Low-credit warning threshold is not shown in the window: Clear sets it to 0 (and "
+    "clears the whole form); Open or Read sets it from a file or the dialer that holds "
+    "it.";
+
 void TestTransfers::startRefused_data() {
     QTest::addColumn<bool>("send");
     QTest::addColumn<QString>("port");
@@ -154,12 +160,13 @@ void TestTransfers::startRefused_data() {
     // A spin field with no number stops Send at the checks, naming the field; the port stays closed.
     QTest::newRow("send, spin field holding a word") << true << QString(DemoPortName) << "lots"
                                                      << "Error: Low-credit warning threshold: \"lots\" is "
-                                                        "not a whole number from 0 to 9.\n\nNothing was sent."
+                                                        "not a whole number from 0 to 9.\n" +
+                                                            QString(HiddenHint) + "\n\nNothing was sent."
                                                      << false;
     QTest::newRow("send, emptied spin field")
         << true << QString(DemoPortName) << ""
-        << "Error: Low-credit warning threshold: empty; the dialer needs a whole number from 0 to 9.\n\n"
-           "Nothing was sent."
+        << "Error: Low-credit warning threshold: empty; the dialer needs a whole number from 0 to 9.\n" +
+               QString(HiddenHint) + "\n\nNothing was sent."
         << false;
 }
 

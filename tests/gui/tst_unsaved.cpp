@@ -207,12 +207,20 @@ void TestUnsaved::replaceOrLeaveTheForm_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("titled");
+    QTest::addColumn<QString>("key"); // empty: the answer's button is clicked; else the key pressed
     for (const char* command : {"close", "open", "read", "drop", "clear"}) {
         for (const auto& [answer, name] :
              {std::pair{Answer::Save, "save"}, std::pair{Answer::Discard, "discard"},
               std::pair{Answer::Cancel, "cancel"}}) {
-            QTest::addRow("%s, %s, untitled", command, name) << command << int(answer) << false;
-            QTest::addRow("%s, %s, site.tnl", command, name) << command << int(answer) << true;
+            QTest::addRow("%s, %s, untitled", command, name) << command << int(answer) << false << QString();
+            QTest::addRow("%s, %s, site.tnl", command, name) << command << int(answer) << true << QString();
+        }
+        // Neither key loses the work: Enter saves it, Escape keeps the form as it is.
+        for (const auto& [answer, key] :
+             {std::pair{Answer::Save, "Enter"}, std::pair{Answer::Cancel, "Escape"}}) {
+            QTest::addRow("%s, %s, untitled", command, key)
+                << command << int(answer) << false << QString(key);
+            QTest::addRow("%s, %s, site.tnl", command, key) << command << int(answer) << true << QString(key);
         }
     }
 }
@@ -221,6 +229,7 @@ void TestUnsaved::replaceOrLeaveTheForm() {
     QFETCH(QString, command);
     QFETCH(int, answer);
     QFETCH(bool, titled);
+    QFETCH(QString, key);
     const auto button = Answer(answer);
 
     // The dialer holds 333 as the first SMS number; other.tnl holds 222.
@@ -238,7 +247,12 @@ void TestUnsaved::replaceOrLeaveTheForm() {
     w.settings().setText("editTCV1_1", "111");
     QVERIFY(w.isFormModified());
 
-    m_answers = {button};
+    if (key.isEmpty())
+        m_answers = {button};
+    else
+        m_boxes->otherwise = [key](const Message& m) {
+            return key == "Enter" && m.icon == QMessageBox::Question ? m.defaultAnswer : m.escapeAnswer;
+        };
     if (button == Answer::Save && !titled)
         m_files->names.push_back(path("saved.tnl")); // the Save dialog of the untitled form
     bool closed = false;
