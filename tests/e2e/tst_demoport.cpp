@@ -2,14 +2,20 @@
 // The demo dialer through the port interface: a write then a read, with and without pacing, the
 // memory shared by the program's demo ports, and the window's port switching between demo and device.
 #include "sim/ComPort.h"
+#if !defined(_WIN32)
 #include "support/PtyPair.h"
+#endif
 
 #include <QtTest>
 
+#include <cstdint>
+#include <vector>
+
 using namespace tarnel;
-using namespace tarnel::test;
 
 namespace {
+
+using Bytes = std::vector<std::uint8_t>;
 
 Bytes blockFrame(int address, int seed) {
     Bytes f{static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address & 0xFF)};
@@ -143,9 +149,13 @@ void TestDemoPort::closeDropsTheAnswer() {
     QCOMPARE(int(dialer.phase()), int(DialerSimulator::Phase::Idle));
 }
 
+// From the demo dialer to a device and back to none. Windows has no pseudo-terminal to stand for
+// the device: there the switch goes from the demo dialer to a port that is not there.
 void TestDemoPort::windowPortSwitches() {
-    PtyPair pty;
+#if !defined(_WIN32)
+    tarnel::test::PtyPair pty;
     QVERIFY(pty.isValid());
+#endif
     const SimOptions before = DemoPort::sharedDialer().options();
     DemoPort::sharedDialer().setOptions(SimOptions{0, {}});
     ComPort port;
@@ -155,16 +165,18 @@ void TestDemoPort::windowPortSwitches() {
     QVERIFY(port.isDemo());
     QCOMPARE(programmer.exchange({0x60}, 16).size(), std::size_t(16));
 
+#if !defined(_WIN32)
     const auto error = port.open(pty.slavePath());
     QVERIFY2(!error, error ? error->c_str() : "");
     QVERIFY(!port.isDemo());
     QVERIFY(port.isOpen());
     const Bytes poll{0xAA};
     QCOMPARE(port.write(poll.data(), 1), 1);
-    QCOMPARE(readBytes(pty.master(), 1), poll);
+    QCOMPARE(tarnel::test::readBytes(pty.master(), 1), poll);
     programmer.received.clear();
-    QVERIFY(writeBytes(pty.master(), {0x01, 0x02}));
+    QVERIFY(tarnel::test::writeBytes(pty.master(), {0x01, 0x02}));
     QTRY_COMPARE(programmer.received, (Bytes{0x01, 0x02}));
+#endif
 
     QVERIFY(port.open("ttyDoesNotExist7"));
     QVERIFY(!port.isOpen());
