@@ -15,6 +15,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -296,6 +297,24 @@ QValidator::State SpinField::validate(QString& /*input*/, int& /*pos*/) const {
 }
 
 void SpinField::fixup(QString& /*input*/) const {}
+
+void SpinField::setOutlined(bool outlined) {
+    if (m_outlined == outlined)
+        return;
+    m_outlined = outlined;
+    update();
+}
+
+void SpinField::paintEvent(QPaintEvent* event) {
+    QAbstractSpinBox::paintEvent(event);
+    if (!m_outlined)
+        return;
+    // Over the frame, round the text and the arrows (a style sheet would draw the arrows otherwise).
+    QPainter painter(this);
+    painter.setPen(QPen(QColor(0xd0, 0x00, 0x00), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
 
 void SpinField::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {

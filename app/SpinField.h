@@ -37,6 +37,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // A red outline round the field (a check before Send stopped at it), its arrows drawn as ever.
+    void setOutlined(bool outlined);
+    bool isOutlined() const { return m_outlined; }
+
     // The beep of a dropped key; tests count beeps through this. Pass {} for the system beep.
     static void setBeepHook(std::function<void()> hook);
 
@@ -47,6 +51,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     bool event(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -66,6 +71,7 @@ private:
     int m_maximum;
     QString m_shown;          // the text the model holds
     bool m_ownChange = false; // stepping, clamping, undo, redo
+    bool m_outlined = false;
 };
 
 } // namespace tarnel

@@ -290,12 +290,22 @@ void TfHlavny::fitToScreen() {
         frameExtra = QSize(8, 30);
     const QSize room = available.size() - frameExtra;
     QSize wanted = sizeHint();
+    // Wider than the screen: where the command row takes two lines then, the window needs only the
+    // form's width or the row's wider line, whichever is more.
+    if (wanted.width() > room.width()) {
+        const int rowHeight = m_row->heightForWidth(room.width());
+        if (rowHeight > m_row->sizeHint().height()) {
+            const QSize form = m_content->sizeHint().expandedTo(m_content->minimumSizeHint()) + QSize(2, 2);
+            wanted.rwidth() = std::max(form.width(), m_row->minimumSizeHint().width());
+        }
+        wanted.rheight() += rowHeight - m_row->sizeHint().height();
+    }
     // A scroll bar in one direction takes room from the other.
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     if (wanted.height() > room.height())
         wanted.rwidth() += bar;
-    if (wanted.width() > room.width()) // the command row then takes two lines too
-        wanted.rheight() += bar + m_row->heightForWidth(room.width()) - m_row->sizeHint().height();
+    if (wanted.width() > room.width()) // the form scrolls sideways too
+        wanted.rheight() += bar;
     resize(wanted.boundedTo(room));
     QRect frame = frameGeometry();
     frame.setSize(size() + frameExtra);

@@ -5,6 +5,7 @@
 #include "app/FileDialogs.h"
 #include "app/MessageBoxes.h"
 #include "app/PageControl.h"
+#include "app/SpinField.h"
 #include "app/TfNacitat.h"
 #include "app/TfOdoslat.h"
 #include "files/Backups.h"
@@ -15,9 +16,11 @@
 #include "image/WriteChecks.h"
 #include "link/PortStore.h"
 
+#include <QAbstractSpinBox>
 #include <QDateTime>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -65,14 +68,21 @@ void TransferFlow::outline(int index) {
     if (!w)
         return;
     w->setProperty("writeCheck", true);
-    w->setStyleSheet(QStringLiteral("border: 2px solid #d00000;"));
+    // A spin field draws its own outline: a style sheet would draw its arrows otherwise.
+    if (auto* spin = qobject_cast<SpinField*>(w))
+        spin->setOutlined(true);
+    else
+        w->setStyleSheet(QStringLiteral("border: 2px solid #d00000;"));
     m_outlined.emplace_back(w);
 }
 
 void TransferFlow::clearOutlines() {
     for (const QPointer<QWidget>& w : m_outlined)
         if (w) {
-            w->setStyleSheet(QString());
+            if (auto* spin = qobject_cast<SpinField*>(w.data()))
+                spin->setOutlined(false);
+            else
+                w->setStyleSheet(QString());
             w->setProperty("writeCheck", false);
         }
     m_outlined.clear();
@@ -108,6 +118,12 @@ bool TransferFlow::checksAllowSending() {
         w->setFocus();
     };
     if (hasErrors(checks)) {
+        // A setting the window does not show cannot be mended in it: say what sets it.
+        for (const WriteCheck& c : checks)
+            if (c.severity == WriteCheck::Severity::Error && !Settings::info(c.index).visible)
+                lines << tr("%1 is not shown in the window: Clear sets it to 0 (and clears the whole form); "
+                            "Open or Read sets it from a file or the dialer that holds it.")
+                             .arg(settingCaption(c.index));
         ask(QMessageBox::Critical,
             lines.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + tr("Nothing was sent."), {Answer::Ok},
             Answer::Ok);

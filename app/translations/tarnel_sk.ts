@@ -2080,6 +2080,10 @@ vstupu</translation>
         <source>The form was left as it was before the read.</source>
         <translation>Formulár zostal taký, aký bol pred načítaním.</translation>
     </message>
+    <message>
+        <source>%1 is not shown in the window: Clear sets it to 0 (and clears the whole form); Open or Read sets it from a file or the dialer that holds it.</source>
+        <translation>%1 sa v okne nezobrazuje: Vyčistiť ho nastaví na 0 (a vyčistí celý formulár), Otvoriť alebo Načítať ho nastaví zo súboru alebo z komunikátora, ktorý ho obsahuje.</translation>
+    </message>
 </context>
 <context>
     <name>tarnel::ConfigSheet</name>

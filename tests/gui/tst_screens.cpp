@@ -5,6 +5,7 @@
 // scrolls into view; at 100 % with 11 points the whole form fits, no scroll bar. TARNEL_TEST_SCREEN
 // names the screen as WIDTHxHEIGHT@SCALE (physical pixels) and TARNEL_TEST_FONT the font's point
 // size; the test gives the offscreen platform that screen.
+#include "app/Language.h"
 #include "app/TfHlavny.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -52,6 +54,7 @@ private slots:
     void commandRowWhole();
     void focusScrollsIntoView();
     void formFitsWithoutScrolling();
+    void wrappedRowLeavesNoEmptyBand();
 
 private:
     QList<QWidget*> rowControls(TfHlavny& w) const {
@@ -166,4 +169,24 @@ int main(int argc, char** argv) {
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_screens.moc"
+#include "tst_screens.moc" // A command row too wide for the screen takes two lines; the window is then no wider than the form
+// or the row's wider line needs, with no empty band beside the form. In Slovak, whose row is the
+// wider one.
+void TestScreens::wrappedRowLeavesNoEmptyBand() {
+    struct Slovak {
+        Slovak() { installTranslators(QLocale(QLocale::Slovak, QLocale::Slovakia)); }
+        ~Slovak() { removeTranslators(); }
+    } slovak;
+    TfHlavny w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const auto* row = w.findChild<QWidget*>(QStringLiteral("commandRow"));
+    const auto* content = w.findChild<QWidget*>(QStringLiteral("content"));
+    QVERIFY(row && content);
+    if (row->sizeHint().width() <= w.width())
+        QSKIP("the row takes one line on this screen");
+    const int bar = w.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &w);
+    const int needed = std::max(content->sizeHint().width() + 2 + bar, row->minimumSizeHint().width());
+    QVERIFY2(w.width() <= needed + 1,
+             qPrintable(QStringLiteral("%1 wide, %2 needed").arg(w.width()).arg(needed)));
+}

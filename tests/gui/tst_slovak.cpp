@@ -206,10 +206,12 @@ Seen TestSlovak::run() {
     // The checks before Send: an error (an empty spin field, a number too long, a relay time above
     // its top) ...
     s.setText("spinINTERVAL", "");
+    s.setText("spinKREDIT", ""); // hidden: the box says what sets it
     s.setText("editPOV1_1", "123456789012345");
     s.setText("SpinCASRELE1", "256");
     w.btnOdoslatClick();
     s.setText("spinINTERVAL", "1");
+    s.setText("spinKREDIT", "0");
     s.setText("SpinCASRELE1", "0");
     s.setText("editPOV1_1", "0905");
     // ... and warnings (the same number twice, a text without numbers, a character the typing

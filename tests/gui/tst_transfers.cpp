@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -69,6 +70,7 @@ private slots:
     void startRefused();
     void spinValueAboveItsTop_data();
     void spinValueAboveItsTop();
+    void outlinedSpinFieldKeepsItsArrows();
     void cancelWhilePolling_data();
     void cancelWhilePolling();
     void silentDialerEndsWithMessage();
@@ -139,6 +141,12 @@ void TestTransfers::sendThenReadGivesBackTheForm() {
     QVERIFY2(difference.empty(), difference.c_str());
 }
 
+// The window does not show the low-credit threshold: the error says what sets it.
+const char* const HiddenHint =
+    "Low-credit warning threshold is not shown in the window: Clear sets it to 0 (and "
+    "clears the whole form); Open or Read sets it from a file or the dialer that holds "
+    "it.";
+
 void TestTransfers::startRefused_data() {
     QTest::addColumn<bool>("send");
     QTest::addColumn<QString>("port");
@@ -154,12 +162,13 @@ void TestTransfers::startRefused_data() {
     // A spin field with no number stops Send at the checks, naming the field; the port stays closed.
     QTest::newRow("send, spin field holding a word") << true << QString(DemoPortName) << "lots"
                                                      << "Error: Low-credit warning threshold: \"lots\" is "
-                                                        "not a whole number from 0 to 9.\n\nNothing was sent."
+                                                        "not a whole number from 0 to 9.\n" +
+                                                            QString(HiddenHint) + "\n\nNothing was sent."
                                                      << false;
     QTest::newRow("send, emptied spin field")
         << true << QString(DemoPortName) << ""
-        << "Error: Low-credit warning threshold: empty; the dialer needs a whole number from 0 to 9.\n\n"
-           "Nothing was sent."
+        << "Error: Low-credit warning threshold: empty; the dialer needs a whole number from 0 to 9.\n" +
+               QString(HiddenHint) + "\n\nNothing was sent."
         << false;
 }
 
@@ -269,6 +278,44 @@ void TestTransfers::spinValueAboveItsTop() {
     QVERIFY(spin->property("writeCheck").toBool());
     QCOMPARE(spin->text(), QString::number(value));
     QCOMPARE(p.window.settings().text(name), std::to_string(value));
+}
+
+// A spin field the checks before Send outline keeps its arrow buttons as they were drawn; the red
+// outline goes round its text.
+void TestTransfers::outlinedSpinFieldKeepsItsArrows() {
+    AnsweringBoxes messages;
+    messages.otherwise = &AnsweringBoxes::goOn;
+    Programmer p;
+    QVERIFY(p.choose(DemoPortName));
+    auto* spin = qobject_cast<SpinField*>(p.window.settingWidget("spinCas"));
+    QVERIFY(spin);
+    p.window.settings().setText("spinCas", "");
+    spin->setFocus(); // as the checks leave it
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.frame = true;
+    option.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    QRect arrows =
+        spin->style()
+            ->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, spin)
+            .united(spin->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxDown, spin));
+    // Inside the frame, where the outline goes.
+    arrows = arrows.adjusted(0, 3, -3, -3);
+    QVERIFY(!arrows.isEmpty());
+    const QImage before = spin->grab(arrows).toImage();
+    p.press(p.window.btnOdoslat);
+    QCOMPARE(messages.shown.size(), std::size_t(1));
+    QVERIFY(spin->property("writeCheck").toBool());
+    QCOMPARE(p.window.focusWidget(), static_cast<QWidget*>(spin));
+    QVERIFY2(spin->grab(arrows).toImage() == before, "the arrows were drawn otherwise");
+    const QImage whole = spin->grab().toImage();
+    bool red = false;
+    for (int y = 0; y < whole.height() && !red; ++y)
+        for (int x = 0; x < whole.width() && !red; ++x) {
+            const QRgb c = whole.pixel(x, y);
+            red = qRed(c) > 180 && qGreen(c) < 60 && qBlue(c) < 60;
+        }
+    QVERIFY2(red, "no outline");
 }
 
 void TestTransfers::cancelWhilePolling_data() {
