@@ -132,15 +132,26 @@ echo "   Qt for Windows: $(du -sh "$qt_prefix" | cut -f1)"
 step "project: configure ($build)"
 mkdir -p "$build"
 export TARNEL_WINDOWS_QT=$qt_prefix
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+# CMake keeps the Qt it found in its cache whatever CMAKE_PREFIX_PATH says later: a build folder
+# configured against another Qt for Windows (an earlier key) is configured afresh, or it would go on
+# building against that Qt and running its tests with this one's libraries.
+fresh=()
+if [[ -f $build/CMakeCache.txt ]] && ! grep -qxF "Qt6_DIR:PATH=$qt_prefix/lib/cmake/Qt6" "$build/CMakeCache.txt"; then
+    echo "   configured against another Qt for Windows before: configured afresh"
+    fresh=(--fresh)
+fi
+cmake "${fresh[@]}" -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$qt_prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DTARNEL_WERROR=ON >"$build/configure.log" 2>&1 || { tail -30 "$build/configure.log"; exit 1; }
 done_step
 
 step "project: build ($jobs jobs)"
-/usr/bin/time -f '   CPU time: %U s user + %S s system, %e s elapsed' cmake --build "$build" --parallel "$jobs" |
-    grep -E 'error|warning|FAILED|CPU time' || true
-[[ ${PIPESTATUS[0]} -eq 0 ]] || { echo "build-windows: the project's build failed" >&2; exit 1; }
+# The build's own status decides (pipefail), whatever the filter finds to show.
+if ! /usr/bin/time -f '   CPU time: %U s user + %S s system, %e s elapsed' cmake --build "$build" --parallel "$jobs" |
+    { grep -E 'error|warning|FAILED|CPU time' || true; }; then
+    echo "build-windows: the project's build failed" >&2
+    exit 1
+fi
 done_step
 
 step "project: staged with Qt, plugins, translations and the MinGW run-time ($build/stage)"

@@ -4,7 +4,9 @@
 # built when the machine has the cores for it), then under Wine on Xvfb the Windows tests (core,
 # widgets, the command line, a write with verify and a read over a COM port to the Linux
 # simulator), and the installer installed and uninstalled silently. Prints its time and ends with a
-# line "N passed, N failed".
+# line "windows: T tests (...): N passed, N failed, N skipped; the installer: passed" counted from
+# ctest's line for each test and checked against ctest's own summary (a test ctest names but never
+# reports on did not pass, nor does a run with no tests); exits non-zero when anything failed.
 #
 # A cold Qt build takes about 3,000 CPU seconds (measured: 2,539 s user + 337 s system). Where no
 # Qt is cached and the machine has fewer than TARNEL_WINDOWS_MIN_CORES cores (4: 2 cores would
@@ -59,9 +61,55 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$build" --output-on-fa
     >"$build/ctest.log" 2>&1
 tests_status=$?
 set -e
-grep -E '^ *[0-9]+/[0-9]+ Test|tests passed|FAILED|Failed|\*\*\*' "$build/ctest.log" | tail -60
-((tests_status == 0)) || { sed -n '/The following tests FAILED/,$p' "$build/ctest.log"; }
+grep -E '^ *[0-9]+/[0-9]+ Test|tests passed' "$build/ctest.log" | tail -80 || true
+if ((tests_status != 0)); then
+    echo "   what the tests that did not pass printed (the first 40 lines of each; $build/ctest.log has all):"
+    awk '/^ *[0-9]+\/[0-9]+ Test +#/ { show = $0 !~ / Passed +[0-9.]+ sec$/; n = 0; if (show) print "   " $0; next }
+        /^ +Start +[0-9]+: / || /^[0-9]+% tests passed/ { show = 0; next }
+        show && n++ < 40 { print "   | " $0 }' "$build/ctest.log"
+    sed -n '/The following tests FAILED/,$p' "$build/ctest.log"
+fi
 echo "   the Windows tests took $((SECONDS - tests_started)) s"
+
+# Each test by ctest's own line for it: "Passed"; "***Skipped" (its exit status 77) and "***Not Run
+# (Disabled)" did not run, and ctest leaves the disabled out of its total; anything else
+# ("***Failed", "***Not Run", "***Timeout", "***Exception: ...") failed. The session's start and
+# stop (wine_server_start, wine_server_stop) are tests of ctest's and count as it counts them. What
+# is counted must agree with ctest's summary line, "N% tests passed, F tests failed out of T".
+passed=0 failed=0 skipped=0 disabled=0 expected=0 reported=0
+result_line='^ *[0-9]+/([0-9]+) Test +#[0-9]+: .*[ .](Passed|\*\*\*.*[^ ]) +[0-9.]+ sec$'
+summary_line='^[0-9]+% tests passed, ([0-9]+) tests? failed out of ([0-9]+)$'
+ctest_failed='' ctest_total=''
+while IFS= read -r line; do
+    if [[ $line =~ $summary_line ]]; then
+        ctest_failed=${BASH_REMATCH[1]} ctest_total=${BASH_REMATCH[2]}
+        continue
+    fi
+    [[ $line =~ $result_line ]] || continue
+    expected=${BASH_REMATCH[1]}
+    reported=$((reported + 1))
+    case ${BASH_REMATCH[2]} in
+    Passed) passed=$((passed + 1)) ;;
+    '***Skipped') skipped=$((skipped + 1)) ;;
+    '***Not Run (Disabled)') disabled=$((disabled + 1)) ;;
+    *) failed=$((failed + 1)) ;;
+    esac
+done <"$build/ctest.log"
+total=$((reported - disabled))
+if ((reported < expected)); then
+    echo "FAIL: ctest reported on $reported of its $expected tests"
+    failed=$((failed + expected - reported))
+fi
+if ((expected == 0)); then
+    echo "FAIL: no Windows test ran (ctest exited $tests_status)"
+    failed=$((failed + 1))
+elif [[ $ctest_total != "$total" || $ctest_failed != "$failed" ]]; then
+    echo "FAIL: counted $total tests, $failed failed; ctest's summary says ${ctest_total:-nothing} tests, ${ctest_failed:-nothing} failed"
+    ((failed > 0)) || failed=1
+elif ((tests_status != 0 && failed == 0)); then
+    echo "FAIL: ctest exited $tests_status although each test it reported on passed"
+    failed=1
+fi
 
 echo "== the installer, silently installed and uninstalled under Wine"
 run=$build/tests/wine/wine-run.sh
@@ -70,6 +118,9 @@ version=$(sed -n 's/^project([A-Za-z]* VERSION \([0-9.]*\).*/\1/p' CMakeLists.tx
 installer=$build/tarnel-$version-win64.exe
 installed="$prefix/drive_c/Program Files/Tarnel Programmer"
 installer_status=0
+# A session of the prefix's server of its own, as ctest's (wine-run.sh says why), ended on the way out.
+trap '"$run" --stop' EXIT
+"$run" --start || { echo "FAIL: no Wine session for the installer"; installer_status=1; }
 "$run" "$installer" /S || installer_status=1
 if [[ -x $installed/bin/tarnel.exe && -f $installed/bin/tarnel-programmer.exe && -f $installed/bin/platforms/qwindows.dll ]] &&
     [[ $("$run" "$installed/bin/tarnel.exe" --version) == "tarnel $version" ]]; then
@@ -88,13 +139,9 @@ else
     echo "ok: uninstalled"
 fi
 
-passed=$(grep -oE '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$build/ctest.log" | tail -1 |
-    awk '{print $NF - $4}')
-failed=$(grep -oE 'tests failed out of' "$build/ctest.log" >/dev/null &&
-    grep -oE '[0-9]+ tests failed' "$build/ctest.log" | tail -1 | cut -d' ' -f1)
-passed=${passed:-0}
-failed=${failed:-1}
-if ((installer_status == 0)); then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+if ((installer_status == 0)); then installer=passed; else installer=FAILED; fi
 echo "check-windows: done in $((SECONDS - started)) s"
-echo "windows: $passed passed, $failed failed"
-((tests_status == 0 && installer_status == 0))
+counts="$passed passed, $failed failed, $skipped skipped"
+((disabled == 0)) || counts+=", $disabled disabled"
+echo "windows: $total tests (ctest's, the Wine session's start and stop among them): $counts; the installer: $installer"
+((failed == 0 && installer_status == 0))

@@ -109,6 +109,9 @@ void TestSaveFile::keepsTheFileMode_data() {
 
 // A save replaces the file's text, not who may read and write it.
 void TestSaveFile::keepsTheFileMode() {
+#if defined(_WIN32)
+    QSKIP("Windows has no POSIX file modes");
+#else
     QFETCH(int, mode);
     const QString p = path("a.tnl");
     writeFile(p, "[A]\r\nk=old\r\n");
@@ -119,6 +122,7 @@ void TestSaveFile::keepsTheFileMode() {
     struct stat st {};
     QCOMPARE(::stat(name.constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), mode);
+#endif
 }
 
 void TestSaveFile::failedStage_data() {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QScreen>
@@ -151,8 +152,10 @@ void TestScreens::formFitsWithoutScrolling() {
 int main(int argc, char** argv) {
     // The offscreen platform with the screen asked for: its size in device-independent pixels.
     const Screen s = screenFromEnvironment();
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    // Named relative to the working folder: the platform's arguments are split at each ':', and a
+    // Windows path has one after its drive letter.
+    QTemporaryDir dir(QDir::current().filePath(QStringLiteral("tst_screens-XXXXXX")));
+    const QString config = QDir::current().relativeFilePath(dir.filePath(QStringLiteral("screen.json")));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
         return 2;

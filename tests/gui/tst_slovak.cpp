@@ -431,6 +431,10 @@ void TestSlovak::altKeysUnique() {
 // The print dialog Print... opens (Qt's own) in Slovak too, with its options shown and its printer
 // properties: Qt's Slovak lacks its newer texts, which the program's translation gives.
 void TestSlovak::printDialog() {
+#if defined(Q_OS_WIN)
+    QSKIP("On Windows QPrintDialog is the system's own dialog, in the system's language: Qt's dialog "
+          "and its texts are not used there");
+#endif
     // The window's texts, and the tabs of Qt's tab widgets.
     auto textsOf = [](QWidget* top) {
         std::map<QString, QString> texts = shownTexts(top);

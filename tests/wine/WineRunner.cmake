@@ -44,5 +44,18 @@ add_custom_target(tarnel_ptyshim ALL DEPENDS ${TARNEL_PTYSHIM})
 # stay offscreen as on Linux: on the windows platform QFileDialog is the system's own dialog, which
 # holds no selection before it is shown (tst_filedialogs checks Qt's own).
 set(TARNEL_WINDOWS_PLATFORM_TESTS tst_layout)
+# tst_screens stays offscreen, whose configuration gives it the small screens it checks, and needs
+# real fonts there: the offscreen platform on Windows reads them from QT_QPA_FONTDIR, here the host's
+# DejaVu folder (tools/packages.txt) as Wine's drive Z: shows it.
+set(TARNEL_WINE_FONT_TESTS tst_screens)
+set(TARNEL_WINE_FONTDIR Z:/usr/share/fonts/truetype/dejavu)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/tests/wine/wine-run.sh)
 set(TARNEL_WINE_RUN ${CMAKE_BINARY_DIR}/tests/wine/wine-run.sh)
+# The tests run within one session of the prefix's server (wine-run.sh says why): ctest starts it
+# before the first test that needs it (a lingering server of an earlier run ended first, the
+# prefix made once, not by eight tests at a time) and ends it after the last; every test requires
+# the fixture (tarnel_wine_session), so `ctest -R`/`-L` brings these two along.
+add_test(NAME wine_server_start COMMAND ${TARNEL_WINE_RUN} --start)
+add_test(NAME wine_server_stop COMMAND ${TARNEL_WINE_RUN} --stop)
+set_tests_properties(wine_server_start PROPERTIES FIXTURES_SETUP wine_server TIMEOUT 300)
+set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine_server TIMEOUT 120)
