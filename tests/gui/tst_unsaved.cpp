@@ -11,7 +11,9 @@
 #include "sim/DemoPort.h"
 #include "support/AnsweringDialogs.h"
 #include "support/ProgrammerWindow.h"
+#if !defined(_WIN32)
 #include "support/PtyPair.h"
+#endif
 
 #include <QComboBox>
 #include <QFile>
@@ -381,6 +383,9 @@ void TestUnsaved::dropOfOtherFilesIgnored() {
 }
 
 void TestUnsaved::closeRefusedDuringTransfer() {
+#if defined(_WIN32)
+    QSKIP("a cable with no dialer is a pseudo-terminal, which Windows has not");
+#else
     PtyPair pty; // a cable with no dialer: the read polls until cancelled
     QVERIFY(pty.isValid());
     pty.closeSlave();
@@ -405,6 +410,7 @@ void TestUnsaved::closeRefusedDuringTransfer() {
     QVERIFY(!closedDuring);
     QVERIFY(w.isVisible());
     QCOMPARE(m_questions, QStringList());
+#endif
 }
 
 void TestUnsaved::readLeavesTheMark() {
