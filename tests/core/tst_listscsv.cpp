@@ -165,6 +165,8 @@ void TestListsCsv::badRows_data() {
     QTest::newRow("duplicate") << h + "editPOV1_;1;1\neditPOV1_;1;2\n" << 3 << "given twice (also on line 2)";
     QTest::newRow("gap") << h + "editPOV1_;1;1\neditPOV1_;3;3\n" << 3 << "position 2 is missing";
     QTest::newRow("empty number in a list") << h + "editPOV1_;1;1\neditPOV1_;2;\n" << 3 << "has no number";
+    QTest::newRow("empty first number of a list") << h + "editPOV1_;1;\neditPOV1_;2;2\n"
+                                                  << 2 << "has no number";
     QTest::newRow("line counted past a quoted line end") << h + "editPOV1_;1;\"1\n2\"\neditPOV1_;2;x\n"
                                                          << 2 << "other than digits";
     QTest::newRow("no header") << QByteArray("editPOV1_;1;1\n") << 1 << "header row";

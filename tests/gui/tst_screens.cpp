@@ -37,11 +37,11 @@ struct Screen {
 
 Screen screenFromEnvironment() {
     Screen s;
-    const QString spec = qEnvironmentVariable("TARNEL_TEST_SCREEN", QStringLiteral("1366x768@1"));
-    const QStringList size = spec.section(QLatin1Char('@'), 0, 0).split(QLatin1Char('x'));
+    const QString given = qEnvironmentVariable("TARNEL_TEST_SCREEN", QStringLiteral("1366x768@1"));
+    const QStringList size = given.section(QLatin1Char('@'), 0, 0).split(QLatin1Char('x'));
     s.width = size.value(0).toInt();
     s.height = size.value(1).toInt();
-    s.scale = spec.section(QLatin1Char('@'), 1, 1).toDouble();
+    s.scale = given.section(QLatin1Char('@'), 1, 1).toDouble();
     return s;
 }
 
