@@ -281,8 +281,16 @@ void TestCrashSave::killedAtAnyMoment() {
         QStringList args{target, "--loop"};
         if (asOtherUser())
             args << "--as-nobody";
-        helper.start(Helper, args);
-        QVERIFY(helper.waitForStarted(10000));
+        // Under Wine on a loaded machine a start can fail now and then before the program runs
+        // (CreateProcess, not the save); such a start is said and tried again, twice at most.
+        for (int attempt = 1;; ++attempt) {
+            helper.start(Helper, args);
+            if (helper.waitForStarted(10000))
+                break;
+            const QString why = helper.errorString();
+            QVERIFY2(attempt < 3, qPrintable(QStringLiteral("the helper did not start: ") + why));
+            qWarning("kill %d: the helper did not start (%s); starting it again", k, qPrintable(why));
+        }
         while (!helper.canReadLine())
             QVERIFY2(helper.waitForReadyRead(60000), "the helper did not start saving");
         QCOMPARE(helper.readLine().trimmed(), QByteArray("saving"));
