@@ -11,18 +11,6 @@ namespace {
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
 constexpr std::size_t ShownCharacters = 60;
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool startsWith(std::string_view bytes, std::string_view prefix) {
     return bytes.substr(0, prefix.size()) == prefix;
 }
@@ -146,7 +134,7 @@ CsvFile readCsvFile(std::string_view bytes) {
     bool inQuotes = false;
     bool wasQuoted = false;
     auto endField = [&] {
-        current.fields.push_back(wasQuoted ? field : std::string(trimmed(field)));
+        current.fields.push_back(wasQuoted ? field : std::string(csvTrimmed(field)));
         current.positions.push_back(fieldStart);
         field.clear();
         wasQuoted = false;
@@ -191,7 +179,7 @@ CsvFile readCsvFile(std::string_view bytes) {
             i = next;
             continue;
         }
-        if (c == '"' && trimmed(field).empty() && !wasQuoted) {
+        if (c == '"' && csvTrimmed(field).empty() && !wasQuoted) {
             field.clear();
             inQuotes = true;
             wasQuoted = true;
@@ -225,8 +213,17 @@ CsvFile readCsvFile(std::string_view bytes) {
     return file;
 }
 
+std::string_view csvTrimmed(std::string_view s) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
 std::string csvFieldText(const std::string& field) {
-    const std::string_view f = trimmed(field);
+    const std::string_view f = csvTrimmed(field);
     if (f.size() >= 3 && f[0] == '=' && f[1] == '"' && f.back() == '"') {
         std::string inner(f.substr(2, f.size() - 3));
         std::string out;
@@ -236,7 +233,7 @@ std::string csvFieldText(const std::string& field) {
                 ++i;
         }
         // Trimmed as any other field is, so a value reads the same however it was quoted.
-        return std::string(trimmed(out));
+        return std::string(csvTrimmed(out));
     }
     return std::string(f);
 }

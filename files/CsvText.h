@@ -42,6 +42,9 @@ struct CsvFile {
 // tab) the first line uses, quoted fields that may hold separators, quotes ("") and line ends.
 CsvFile readCsvFile(std::string_view bytes);
 
+// Text without the blanks (spaces, tabs) at its ends, as an unquoted field is read.
+std::string_view csvTrimmed(std::string_view s);
+
 // A field as a spreadsheet wrote it: ="0042" (kept as text) gives 0042; anything else trimmed.
 std::string csvFieldText(const std::string& field);
 

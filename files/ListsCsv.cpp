@@ -15,18 +15,6 @@ namespace {
 constexpr std::string_view Bom = "\xEF\xBB\xBF";
 constexpr char WrittenSeparator = ';';
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
 bool equalsFolded(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
@@ -127,7 +115,7 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
     int numberColumn = -1;
     const CsvRecord& header = records[first];
     for (std::size_t c = 0; c < header.fields.size(); ++c) {
-        const std::string_view name = trimmed(header.fields[c]);
+        const std::string_view name = csvTrimmed(header.fields[c]);
         int* column = equalsFolded(name, "list")       ? &listColumn
                       : equalsFolded(name, "position") ? &positionColumn
                       : equalsFolded(name, "number")   ? &numberColumn
@@ -158,7 +146,7 @@ ListsCsvImport readListsCsv(std::string_view bytes) {
                        ? record.positions[column].column
                        : 0;
         };
-        const std::string name(trimmed(field(listColumn)));
+        const std::string name(csvTrimmed(field(listColumn)));
         const NumberListInfo* list = listNamed(name);
         if (!list) {
             problem(record.line,
