@@ -26,7 +26,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # The programmer's preferences and backups in the scratch folder, never the user's.
 run=(env "TARNEL_PORT_SETTINGS=$scratch/prefs.ini" "TARNEL_BACKUP_DIR=$scratch/backups" "$program")
-inspect() { (cd "$scratch" && "$tool/inspect.py" --ids "$@"); }
+# inspect.py builds its helper plugin under the temporary folder and keeps the build there; a build
+# left by an earlier run from another copy of the tool makes cmake refuse, so each run builds its own.
+mkdir "$scratch/tmp"
+inspect() { (cd "$scratch" && TMPDIR="$scratch/tmp" "$tool/inspect.py" --ids "$@"); }
 slovak=(--env LANG=sk_SK.UTF-8 --env LANGUAGE=sk)
 
 echo "== check-screen-reader: roles and texts, the Tab cycle, Alt keys, layout"
