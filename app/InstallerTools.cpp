@@ -191,8 +191,10 @@ void InstallerTools::compareWithDialer() {
 }
 
 SheetHeader InstallerTools::sheetHeader() const {
-    // The file the form comes from ("not saved" on the sheet when none).
-    return {QFileInfo(m_window.currentFile()).fileName(), QDate::currentDate().toString(Qt::ISODate)};
+    // The file the form comes from ("not saved" on the sheet when none), and whether the form still
+    // matches it.
+    return {QFileInfo(m_window.currentFile()).fileName(), QDate::currentDate().toString(Qt::ISODate),
+            m_window.document().isModified()};
 }
 
 void InstallerTools::printSheet() {

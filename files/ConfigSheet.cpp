@@ -176,7 +176,9 @@ private:
 
     void header() {
         const double h = lineHeight(m_small);
-        const QString file = m_header.fileName.isEmpty() ? tr("(not saved)") : m_header.fileName;
+        const QString file = m_header.fileName.isEmpty() ? tr("(not saved)")
+                             : m_header.unsavedChanges   ? tr("%1 (changes not saved)").arg(m_header.fileName)
+                                                         : m_header.fileName;
         draw(m_small, QRectF(m_left, m_y, m_width, h), tr("File: %1").arg(file), Qt::AlignLeft);
         draw(m_small, QRectF(m_left, m_y, m_width, h), tr("Date: %1").arg(m_header.date), Qt::AlignRight);
         m_y += h;

@@ -18,6 +18,9 @@ namespace tarnel {
 struct SheetHeader {
     QString fileName; // shown on every page; may be empty (a form never saved)
     QString date;     // the day it was printed, as the reader expects it
+    // The form differs from that file: the sheet says so, or it would vouch for a file that holds
+    // other values.
+    bool unsavedChanges = false;
 };
 
 // Lays the sheet out on the device (a printer or a PDF writer set to A4) and paints it. Returns the

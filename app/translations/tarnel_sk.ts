@@ -2096,6 +2096,10 @@ vstupu</translation>
         <translation>(neuložené)</translation>
     </message>
     <message>
+        <source>%1 (changes not saved)</source>
+        <translation>%1 (zmeny neuložené)</translation>
+    </message>
+    <message>
         <source>File: %1</source>
         <translation>Súbor: %1</translation>
     </message>

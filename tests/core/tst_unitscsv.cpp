@@ -235,8 +235,12 @@ void TestUnitsCsv::givenBackIsNext() {
 void TestUnitsCsv::writtenBackReadsTheSame() {
     const UnitsCsv file = readUnitsCsv("unit;memoSMSV1;editPOV1_1;rbVST2_2;spinCas\n"
                                        "\"a;b\";\"ON \"\"NOW\"\"\r\n\xc4\x8d\";+421;1;23\n"
-                                       "c;;;0;\n");
+                                       "c;;;0;\n"
+                                       // Texts that themselves look as a spreadsheet keeps text.
+                                       "=\"=\"\"d\"\"\";=\"=\"\"ON\"\"\";;;\n");
     QVERIFY2(file.problems.empty(), csvReport(file.problems).c_str());
+    QCOMPARE(file.units.at(2).name, std::string("=\"d\""));
+    QCOMPARE(file.units.at(2).overrides.at(0).value, std::string("=\"ON\""));
     const UnitsCsv again = readUnitsCsv(unitsCsvText(file.units));
     QVERIFY2(again.problems.empty(), csvReport(again.problems).c_str());
     QCOMPARE(again.units.size(), file.units.size());

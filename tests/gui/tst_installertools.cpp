@@ -17,8 +17,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -85,6 +88,7 @@ private slots:
     void enterOrEscapeInCompareTakesNothing_data();
     void enterOrEscapeInCompareTakesNothing();
     void tabReachesTheCompareButtons();
+    void printToPdf_data();
     void printToPdf();
     void exportStartsInTheOpenFilesFolder();
 };
@@ -332,10 +336,31 @@ void TestInstallerTools::tabReachesTheCompareButtons() {
     QCOMPARE(s.text("spinCas"), std::string("9"));
 }
 
+void TestInstallerTools::printToPdf_data() {
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<QString>("fileLine");
+    QTest::newRow("untitled") << false << false << "File: (not saved)";
+    QTest::newRow("as saved") << true << false << "File: site.tnl";
+    // The sheet of an edited form must not pass for the file's.
+    QTest::newRow("edited") << true << true << "File: site.tnl (changes not saved)";
+}
+
 void TestInstallerTools::printToPdf() {
+    QFETCH(bool, opened);
+    QFETCH(bool, edited);
+    QFETCH(QString, fileLine);
     Messages messages;
     QTemporaryDir dir;
+    QVERIFY(!SaveFile::write(dir.filePath("site.tnl"), "[TCV]\r\neditTCV1_1=1\r\n"));
     Programmer p;
+    if (opened)
+        p.window.openFile(dir.filePath("site.tnl"));
+    if (edited) {
+        auto* field = p.window.findChild<QLineEdit*>("editTCV1_1");
+        QVERIFY(field);
+        QTest::keyClicks(field, "2");
+    }
     const QString pdf = dir.filePath("sheet.pdf");
     messages.files.pdf = pdf;
     p.tools().printSheet();
@@ -344,6 +369,14 @@ void TestInstallerTools::printToPdf() {
     QFile f(pdf);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.readAll().startsWith("%PDF"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    QProcess text;
+    text.start(pdftotext, {pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished());
+    const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(fileLine), qPrintable(lines.mid(0, 4).join(QLatin1String(" | "))));
 }
 
 void TestInstallerTools::exportStartsInTheOpenFilesFolder() {
