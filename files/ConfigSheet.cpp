@@ -179,8 +179,13 @@ private:
         const QString file = m_header.fileName.isEmpty() ? tr("(not saved)")
                              : m_header.unsavedChanges   ? tr("%1 (changes not saved)").arg(m_header.fileName)
                                                          : m_header.fileName;
-        draw(m_small, QRectF(m_left, m_y, m_width, h), tr("File: %1").arg(file), Qt::AlignLeft);
-        draw(m_small, QRectF(m_left, m_y, m_width, h), tr("Date: %1").arg(m_header.date), Qt::AlignRight);
+        const QString date = tr("Date: %1").arg(m_header.date);
+        // A long file name is shortened in its middle rather than run into the date.
+        const QFontMetricsF fm(m_small, &m_device);
+        const double room = m_width - fm.horizontalAdvance(date) - 4 * m_mm;
+        draw(m_small, QRectF(m_left, m_y, m_width, h),
+             fm.elidedText(tr("File: %1").arg(file), Qt::ElideMiddle, room), Qt::AlignLeft);
+        draw(m_small, QRectF(m_left, m_y, m_width, h), date, Qt::AlignRight);
         m_y += h;
         if (m_painter)
             m_painter->drawLine(QPointF(m_left, m_y), QPointF(m_left + m_width, m_y));
