@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang (ASan + UBSan) and runs each for FUZZ_SECONDS (default 60)
 # over its seed corpus. A finding stops with its input copied into tests/fuzz/corpus/TARGET/, to be
-# committed with the fix, and the script fails. The runs start from FUZZ_SEED (default 1), so CI
-# walks the same inputs in the same order each time (a finding is one for every run that gets as
-# far, not a matter of luck); FUZZ_SEED=0 picks a new seed a run, for longer searches by hand.
+# committed with the fix, and the script fails. The runs start from FUZZ_SEED (default 1; 0 picks a
+# new seed a run, for longer searches by hand). A seed does not make two runs walk the same inputs:
+# how far a run gets in its time, and what the coverage feedback keeps, differ from run to run, so a
+# finding in one run may be missed by the next and every finding is a fault to mend.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${FUZZ_SECONDS:-60}
