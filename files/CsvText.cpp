@@ -238,6 +238,16 @@ std::string csvFieldText(const std::string& field) {
     return std::string(f);
 }
 
+std::string csvQuoted(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        out.push_back(c);
+        if (c == '"')
+            out.push_back('"');
+    }
+    return out + "\"";
+}
+
 std::string shownValue(std::string_view utf8) {
     std::string out = "'";
     std::size_t characters = 0;

@@ -48,6 +48,9 @@ std::string_view csvTrimmed(std::string_view s);
 // A field as a spreadsheet wrote it: ="0042" (kept as text) gives 0042; anything else trimmed.
 std::string csvFieldText(const std::string& field);
 
+// Text as one quoted field ("..." with each quote doubled), so separators and line ends stay in it.
+std::string csvQuoted(std::string_view text);
+
 // A value from a file as a report shows it: in single quotes, NUL as \0, the bytes of any other
 // control character and bytes that are not UTF-8 as \xHH (\x1b, \x0a, \xc2\x9b, \xe8), a
 // backslash doubled, and one of more than 60 characters cut there, its length given:

@@ -64,22 +64,9 @@ std::string listsCsvText(const Settings& settings) {
             if (number.empty())
                 break; // the cascade keeps nothing behind the first empty entry
             any = true;
-            std::string quoted;
-            for (char c : number) {
-                quoted.push_back(c);
-                if (c == '"')
-                    quoted.push_back('"');
-            }
             // The field is quoted as a whole so a separator or line end inside a number read from a
             // dialer stays in its field: "=""+421..."""
-            std::string formula = "=\"" + quoted + "\"";
-            std::string field = "\"";
-            for (char c : formula) {
-                field.push_back(c);
-                if (c == '"')
-                    field.push_back('"');
-            }
-            field.push_back('"');
+            const std::string field = csvQuoted("=" + csvQuoted(number));
             out += std::string(list.prefix) + WrittenSeparator + std::to_string(k) + WrittenSeparator +
                    field + "\r\n";
         }

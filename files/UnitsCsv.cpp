@@ -243,19 +243,10 @@ std::string unitsCsvText(const std::vector<BatchUnit>& units) {
             if (std::find(columns.begin(), columns.end(), v.index) == columns.end())
                 columns.push_back(v.index);
     std::sort(columns.begin(), columns.end());
-    auto quoted = [](const std::string& text) {
-        std::string out = "\"";
-        for (const char c : text) {
-            out.push_back(c);
-            if (c == '"')
-                out.push_back('"');
-        }
-        return out + "\"";
-    };
     // A text that itself reads as a spreadsheet's ="..." goes inside one, or the reader would take
     // its wrapping off.
-    auto field = [&](const std::string& text) {
-        return quoted(csvFieldText(text) == text ? text : "=" + quoted(text));
+    auto field = [](const std::string& text) {
+        return csvQuoted(csvFieldText(text) == text ? text : "=" + csvQuoted(text));
     };
     std::string out = "\xEF\xBB\xBFunit";
     for (int index : columns)

@@ -64,6 +64,19 @@ std::vector<std::string> listOf(const Settings& s, ListId list) {
     return out;
 }
 
+// The status hour sent to the demo dialer as 7 (the real boxes, no question before the send), then
+// changed to 9 in the form: one difference for Compare to show. False when the send failed.
+bool sendThenChangeTheHour(Programmer& p) {
+    p.window.settings().setText("spinCas", "7");
+    {
+        AnsweringBoxes quiet;
+        quiet.otherwise = &AnsweringBoxes::goOn;
+        p.window.btnOdoslatClick();
+    }
+    p.window.settings().setText("spinCas", "9");
+    return p.window.fOdoslat->outcome() == std::optional(TransferOutcome::Completed);
+}
+
 } // namespace
 
 class TestInstallerTools : public QObject {
@@ -282,14 +295,7 @@ void TestInstallerTools::enterOrEscapeInCompareTakesNothing() {
     QFETCH(int, key);
     Programmer p;
     Settings& s = p.window.settings();
-    s.setText("spinCas", "7");
-    {
-        AnsweringBoxes quiet; // no question before the send
-        quiet.otherwise = &AnsweringBoxes::goOn;
-        p.window.btnOdoslatClick();
-    }
-    QCOMPARE(p.window.fOdoslat->outcome(), std::optional(TransferOutcome::Completed));
-    s.setText("spinCas", "9");
+    QVERIFY(sendThenChangeTheHour(p));
     QString title;
     std::unique_ptr<QTimer> press(pressInNextModal(Qt::Key(key), &title, {"fOdoslat", "fNacitat"}));
     p.tools().compareWithDialer();
@@ -302,14 +308,7 @@ void TestInstallerTools::enterOrEscapeInCompareTakesNothing() {
 void TestInstallerTools::tabReachesTheCompareButtons() {
     Programmer p;
     Settings& s = p.window.settings();
-    s.setText("spinCas", "7");
-    {
-        AnsweringBoxes quiet; // no question before the send
-        quiet.otherwise = &AnsweringBoxes::goOn;
-        p.window.btnOdoslatClick();
-    }
-    QCOMPARE(p.window.fOdoslat->outcome(), std::optional(TransferOutcome::Completed));
-    s.setText("spinCas", "9");
+    QVERIFY(sendThenChangeTheHour(p));
     s.setText("spinINTERVAL", "3"); // two rows: more cells than one Tab passes
     QStringList focused;
     QTimer timer;
